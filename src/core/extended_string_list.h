@@ -1,0 +1,220 @@
+// A text file held in memory as a list of lines, addressed by (line, column)
+// positions. Positions walk forwards and backwards across line ends, never
+// landing on an empty line; substrings are cut between two positions, and a
+// position converts to a location that also carries its offset in the file.
+// Every inspected page is held in one such list, and the tokenizer walks it
+// one character at a time, so the walking members are inline and constant time.
+//
+// Text is bytes: one character is one byte and columns count bytes. No
+// character set is decoded.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/text_position.h"
+
+namespace brindle {
+
+/// Raised when a loaded file holds no text.
+class ENull_List : public EBrindle_Error {
+public:
+    using EBrindle_Error::EBrindle_Error;
+};
+
+/// An ordered list of 32-bit integers, appended at the end and read by index.
+class TInteger_List {
+public:
+    /// Appends value at the end.
+    void Add(std::int32_t value) { Items.push_back(value); }
+    /// The value at index (0-based); throws std::out_of_range past the end.
+    std::int32_t Item(std::int32_t index) const { return Items.at(static_cast<std::size_t>(index)); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
+    void Clear() { Items.clear(); }
+
+private:
+    std::vector<std::int32_t> Items;
+};
+
+/// A piece of text located by its first and last character.
+struct TSubstring_Bounds {
+    TText_Position Start;
+    TText_Position Finish;  ///< (-1, -1) until set
+
+    TSubstring_Bounds() = default;
+    explicit TSubstring_Bounds(TText_Position start) : Start(start) {}
+
+    /// Sets the last character of the piece.
+    void Set_End(TText_Position finish) { Finish = finish; }
+
+    friend bool operator==(const TSubstring_Bounds&, const TSubstring_Bounds&) = default;
+};
+
+/// What Find_Char and Skip_Blanks found: the character and where it stands.
+struct TFound_Char {
+    bool Found = false;
+    char Char = '\0';
+    TText_Position At;
+};
+
+/// The lines of a text file, with the first and last character of its text and
+/// the offset of every line in the file.
+///
+/// First_Position, Last_Position and the offsets are computed once, when the
+/// text is loaded. Replacing lines later does not change them: the page loader
+/// appends a blank to every line so that a line end separates words, while
+/// offsets keep counting the file on disk and the walk still ends at the last
+/// character loaded.
+class TExtended_String_List {
+public:
+    /// An empty list: no lines, positions unset. Used for a page whose file is
+    /// missing and after Clear.
+    TExtended_String_List() = default;
+
+    /// Reads the file as bytes and splits it as From_Text does. Throws
+    /// std::system_error naming the file when it cannot be opened or read, and
+    /// ENull_List when it holds no text.
+    explicit TExtended_String_List(const std::filesystem::path& file_name);
+
+    /// Splits text into lines: CR LF, a lone LF and a lone CR each end a line;
+    /// a last line without a line end is still a line, and a line end at the
+    /// very end starts no further line. The text stops at its first NUL.
+    /// Throws ENull_List "Zero lines in file" when no line results and
+    /// "No text in file" when every line is empty.
+    static TExtended_String_List From_Text(std::string_view text);
+
+    // The list of lines.
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(Lines.size()); }
+    /// The line at index; throws std::out_of_range past the end.
+    const std::string& Line(std::int32_t index) const { return Lines.at(static_cast<std::size_t>(index)); }
+    /// Replaces the line at index; positions and offsets stay as loaded.
+    void Set_Line(std::int32_t index, std::string text) {
+        Lines.at(static_cast<std::size_t>(index)) = std::move(text);
+    }
+    /// Appends text to the line at index; positions and offsets stay as loaded.
+    void Append_To_Line(std::int32_t index, std::string_view text) {
+        Lines.at(static_cast<std::size_t>(index)) += text;
+    }
+    /// Drops every line and the offsets; positions become unset.
+    void Clear();
+
+    // Positions.
+
+    /// Number of characters of the line; 0 for a line outside the list.
+    std::int32_t Line_Length(std::int32_t line) const {
+        return Has_Line(line) ? static_cast<std::int32_t>(Lines[static_cast<std::size_t>(line)].size()) : 0;
+    }
+
+    /// The character at the position, or NUL when the position names no
+    /// character (an unset position, an empty line, a column past the end).
+    /// NUL never occurs in loaded text.
+    char Char_At(TText_Position p) const {
+        if (!Has_Line(p.Line)) return '\0';
+        const std::string& line = Lines[static_cast<std::size_t>(p.Line)];
+        if (p.Column < 1 || static_cast<std::size_t>(p.Column) > line.size()) return '\0';
+        return line[static_cast<std::size_t>(p.Column) - 1];
+    }
+
+    /// Moves p one character forward, skipping line ends and empty lines.
+    /// p stays at Last_Position, and stays where it is when no character
+    /// follows it in the list; p never moves backwards.
+    void Next_Position(TText_Position& p) const {
+        if (p == Last) return;
+        if (p.Column < Line_Length(p.Line)) {
+            ++p.Column;
+            return;
+        }
+        Move_To_Next_Line(p);
+    }
+
+    /// Moves p one character back, skipping line ends and empty lines, onto
+    /// the last character of the line reached. p stays at First_Position, and
+    /// stays where it is when no character precedes it in the list.
+    void Previous_Position(TText_Position& p) const {
+        if (p == First) return;
+        if (p.Column > 1) {
+            --p.Column;
+            return;
+        }
+        Move_To_Previous_Line(p);
+    }
+
+    /// Applies Next_Position n times (none when n is 0 or less).
+    void Advance(TText_Position& p, std::int32_t n) const;
+
+    /// A copy of p moved one character forward.
+    TText_Position Position_After(TText_Position p) const {
+        Next_Position(p);
+        return p;
+    }
+    /// A copy of p moved one character back.
+    TText_Position Position_Before(TText_Position p) const {
+        Previous_Position(p);
+        return p;
+    }
+
+    /// (first line with a character, 1) as loaded; unset for an empty list.
+    TText_Position First_Position() const { return First; }
+    /// (last line with a character, its length) as loaded; unset for an empty list.
+    TText_Position Last_Position() const { return Last; }
+    bool Is_Last_Position(TText_Position p) const { return p == Last; }
+    /// True when p is on the last character of its line.
+    bool Is_Line_End(TText_Position p) const { return p.Column == Line_Length(p.Line); }
+
+    // Searching and cutting.
+
+    /// Looks for ch from `from` up to and including `limit`, walking forwards.
+    /// Not found when the walk passes limit or cannot move further.
+    TFound_Char Find_Char(char ch, TText_Position from, TText_Position limit) const;
+
+    /// Looks for the first character that is not a space (code 32; a tab is an
+    /// ordinary character) from `from` up to and including `limit`.
+    TFound_Char Skip_Blanks(TText_Position from, TText_Position limit) const;
+
+    /// The characters from `from` to `to`, both included; line ends contribute
+    /// nothing. Empty when `to` is before `from`. The walk stops at the end of
+    /// the text or once past `to`, so a `to` that names no character still
+    /// ends the text.
+    std::string Substring(TText_Position from, TText_Position to) const;
+
+    /// Substring(bounds.Start, bounds.Finish).
+    std::string Bounds_Text(const TSubstring_Bounds& bounds) const {
+        return Substring(bounds.Start, bounds.Finish);
+    }
+
+    /// The text of n characters from `from` (one character when n is 1 or
+    /// less); shorter when the text ends first.
+    std::string Substring_Of_Length(TText_Position from, std::int32_t n) const;
+
+    // Offsets in the file, counting every line end as two characters.
+
+    /// One entry per line: the offset of the line's first character minus one.
+    const TInteger_List& Line_Offsets() const { return Offsets; }
+
+    /// The offset of p in the file, counted from 0; -1 for a line outside the
+    /// list (an unset position).
+    std::int32_t Absolute_Offset(TText_Position p) const {
+        return Has_Line(p.Line) && p.Line < Offsets.Count() ? Offsets.Item(p.Line) + p.Column : -1;
+    }
+
+    /// p with its offset in the file.
+    TText_Location Locate(TText_Position p) const { return {p.Line, p.Column, Absolute_Offset(p)}; }
+
+private:
+    bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
+    void Move_To_Next_Line(TText_Position& p) const;
+    void Move_To_Previous_Line(TText_Position& p) const;
+    void Load_Text(std::string_view text);
+
+    std::vector<std::string> Lines;
+    TText_Position First;  ///< First_Position as loaded
+    TText_Position Last;   ///< Last_Position as loaded
+    TInteger_List Offsets;
+};
+
+}  // namespace brindle

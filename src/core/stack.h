@@ -1,0 +1,36 @@
+// A last-in, first-out stack of 32-bit integers. The tokenizer keeps one per
+// element to hold the indices of start tags that wait for their end tag, and
+// the closing of optional end tags keeps one of nested content limits.
+// There is deliberately no way to read the top without removing it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/exceptions.h"
+
+namespace brindle {
+
+/// Raised when a value is taken from an empty stack.
+class EStack_Empty : public EBrindle_Error {
+public:
+    using EBrindle_Error::EBrindle_Error;
+};
+
+/// A stack of 32-bit signed integers; the last value pushed is the top.
+class TStack {
+public:
+    /// Puts value on top.
+    void Push(std::int32_t value) { Items.push_back(value); }
+
+    /// Removes the top value and returns it. Throws EStack_Empty "Attempt to
+    /// access empty stack", leaving the stack as it was, when it is empty.
+    std::int32_t Pop();
+
+    bool Is_Empty() const { return Items.empty(); }
+
+private:
+    std::vector<std::int32_t> Items;
+};
+
+}  // namespace brindle

@@ -1,0 +1,169 @@
+// Tokens: the lexical items of an HTML page (start tags, end tags, comments
+// and runs of text), each located by its first and last character, and the
+// list that holds a page's tokens in text order. A token also carries its
+// pairing: the partner of a start or end tag and how far a start tag's content
+// reaches. The operations here guard those fields; the tokenizer fills the
+// list and the pairing passes link the tags.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/extended_string_list.h"
+#include "core/text_position.h"
+#include "html/element_table.h"
+
+namespace brindle {
+
+/// Raised by Pair when the two tokens do not match.
+class EBad_Pairing : public EBrindle_Error {
+public:
+    using EBrindle_Error::EBrindle_Error;
+};
+
+/// Raised by Pair when either token already has a partner.
+class EAlready_Paired : public EBrindle_Error {
+public:
+    using EBrindle_Error::EBrindle_Error;
+};
+
+/// Raised by Set_Content on a token that is not a start tag.
+class ECannot_Have_Content : public EBrindle_Error {
+public:
+    using EBrindle_Error::EBrindle_Error;
+};
+
+/// Raised when a token is asked for a partner or a content range it lacks.
+class EInvalid_Usage : public EBrindle_Error {
+public:
+    using EBrindle_Error::EBrindle_Error;
+};
+
+/// The kind of a token.
+enum class TToken_Type : std::uint8_t {
+    Start_Tag,  ///< "<" name, maybe attributes, ">"
+    End_Tag,    ///< "</" name ">"
+    Comment,    ///< "<!--" up to "--" and ">"
+    Text,       ///< a run of text between tags
+};
+
+/// One lexical item. Start and Finish are its first and last character (for
+/// a tag, the "<" and the ">"). Every field changes only through the
+/// operations below, each of which checks its rule before changing anything.
+class TToken : public TSubstring_Bounds {
+public:
+    /// A token of the given type at start, unnamed and unpaired. Text tokens
+    /// get element id 1 and comments id 2; tags get 0 until named.
+    TToken(TToken_Type type, TText_Position start, std::int32_t index);
+
+    /// Place of the token in its list, from 0.
+    std::int32_t Index() const { return Fields.Index; }
+    TToken_Type Token_Type() const { return Fields.Token_Type; }
+    /// Element of a tag (0 while unknown or unnamed); 1 for text, 2 for a comment.
+    TTag_Id Tag_Id() const { return Fields.Tag_Id; }
+    /// The name of a start tag was ended by a blank, so attributes may follow.
+    bool Has_Attributes() const { return Fields.Has_Attributes; }
+    /// The tag name as written, without surrounding spaces; empty for text
+    /// and comments.
+    const std::string& Name() const { return Fields.Name; }
+    /// Index of the partner token; -1 while unpaired.
+    std::int32_t Pair_Index() const { return Fields.Pair_Index; }
+    bool Is_Paired() const { return Fields.Is_Paired; }
+    /// A content range is recorded (start tags only).
+    bool Has_Content() const { return Fields.Has_Content; }
+    /// Index of the last token of the content; equal to Index() when the
+    /// content is empty, -1 while there is none.
+    std::int32_t Content_End() const { return Fields.Content_End; }
+
+    /// Names the tag: text with leading and trailing spaces removed, and the
+    /// element id found for it.
+    void Set_Name(std::string_view text);
+
+    /// Changes the kind. Comments and text lose their name and take element
+    /// id 2 and 1; the tag kinds change nothing else.
+    void Set_Type(TToken_Type type);
+
+    /// Records that attributes may follow the name; only start tags take it.
+    void Mark_Attributes();
+
+    /// Links start, the token already waiting, with other, the token that
+    /// closes it, and gives whichever is the start tag the content up to the
+    /// token before the end tag. Throws EBad_Pairing when the elements differ,
+    /// when start is a comment or text, or when other is not of the opposite
+    /// tag kind; EAlready_Paired when either has a partner. A failed Pair
+    /// changes neither token.
+    static void Pair(TToken& start, TToken& other);
+
+    /// Removes this token's partner link and content range. Only this token
+    /// changes. Throws EInvalid_Usage when it has no partner.
+    void Unpair();
+
+    /// Records the content range of a start tag: tokens Index() + 1 to last.
+    /// Throws ECannot_Have_Content for any other kind of token.
+    void Set_Content(std::int32_t last);
+
+    /// Pair_Index(); throws EInvalid_Usage "Tag not paired" when unpaired.
+    std::int32_t Get_Pair_Index() const;
+
+    /// Content_End(); throws EInvalid_Usage "Tag has no content" when none.
+    std::int32_t Get_Content_End() const;
+
+    friend bool operator==(const TToken&, const TToken&) = default;
+
+private:
+    struct TToken_Fields {
+        std::int32_t Index = 0;
+        TToken_Type Token_Type = TToken_Type::Text;
+        TTag_Id Tag_Id = Tag_Unknown;
+        bool Has_Attributes = false;
+        std::string Name;
+        std::int32_t Pair_Index = -1;
+        bool Is_Paired = false;
+        bool Has_Content = false;
+        std::int32_t Content_End = -1;
+
+        friend bool operator==(const TToken_Fields&, const TToken_Fields&) = default;
+    };
+    TToken_Fields Fields;
+};
+
+/// The tokens of one page in text order; Item(t.Index()) is t for every token.
+/// Tokens are held by value, so a reference from Item or Add is valid only
+/// until the next token is added: keep indices, not references, across Add.
+class TToken_List {
+public:
+    /// Creates a token at the end of the list, with Index() equal to its place.
+    TToken& Add(TToken_Type type, TText_Position start) { return Tokens.emplace_back(type, start, Count()); }
+
+    /// Appends a token built elsewhere (by the tokenizer while it reads the
+    /// token). Throws EInvalid_Usage unless its Index() is Count().
+    void Append(TToken token);
+
+    TToken& Item(std::int32_t index) {
+        assert(static_cast<std::size_t>(index) < Tokens.size() && "index past the end of the token list");
+        return Tokens[static_cast<std::size_t>(index)];
+    }
+    const TToken& Item(std::int32_t index) const {
+        assert(static_cast<std::size_t>(index) < Tokens.size() && "index past the end of the token list");
+        return Tokens[static_cast<std::size_t>(index)];
+    }
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(Tokens.size()); }
+    /// Releases every token.
+    void Clear() { Tokens.clear(); }
+
+    // Range-for over the tokens in order.
+    auto begin() { return Tokens.begin(); }
+    auto end() { return Tokens.end(); }
+    auto begin() const { return Tokens.begin(); }
+    auto end() const { return Tokens.end(); }
+
+private:
+    std::vector<TToken> Tokens;
+};
+
+}  // namespace brindle
