@@ -1,0 +1,177 @@
+// The inspection log of one page: the general message log plus the catalogue
+// of message kinds that the lexer and the checks raise, the rules that decide
+// whether a kind is logged (the level switches and one hint of each kind per
+// page), and the messages composed from names found on the page (link not
+// found, browser support, permitted content, non-standard attribute and
+// download time).
+//
+// Callers pass positions already located (TText_Location, offset included);
+// a tokenizer that walks the page's lines converts its text positions with
+// the line list's Locate before calling.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/text_position.h"
+#include "inspection/error_log.h"
+#include "options/inspection_settings.h"
+
+namespace brindle {
+
+/// The kinds of the message catalogue, in catalogue order.
+enum class TInspection_Kind : std::uint8_t {
+    Unexpected_Character,       ///< a quote or "=" where attribute syntax has no place for it
+    Bad_Attribute_Combination,  ///< a name and "=" with no value before the tag's end
+    Invalid_Attribute_Value,    ///< a value outside its attribute's rules
+    Unrecognized_Tag,           ///< a tag name not in the element table
+    Close_Without_Open,         ///< an end tag with no open element to close
+    Open_Without_Close,         ///< a required end tag is missing
+    Unclosed_String,            ///< a quoted value reaches the end of a line
+    Outside_Standards,          ///< an element outside the permitted standards
+    Deprecated_Tag,             ///< LISTING, PLAINTEXT, STRIKE or XMP
+    Image_Without_Alt,          ///< IMG without ALT
+    Image_Without_Size,         ///< IMG without HEIGHT or WIDTH
+    No_Noframes,                ///< frames used and no NOFRAMES
+    Redundant_P,                ///< P directly before a block or the end of a list item
+    Physical_Elements,          ///< B or I used and neither STRONG nor EM
+    Larger_Font,                ///< no check raises it
+    Optional_End_Tags,          ///< an optional end tag was implied
+    Header_Increments,          ///< no check raises it
+    No_Outbound_Links,          ///< no link other than to the page's own anchors
+    Anchor_White_Space,         ///< no check raises it
+    No_Title,                   ///< no TITLE element
+    Meaningful_Link_Name,       ///< no check raises it
+    Absolute_File_URL,          ///< a link written as an absolute "FILE:" URL
+};
+inline constexpr std::size_t Inspection_Kind_Count = 22;
+static_assert(static_cast<std::size_t>(TInspection_Kind::Absolute_File_URL) + 1 == Inspection_Kind_Count);
+
+struct TCatalogue_Row {
+    TInspection_Kind Kind;
+    TMessage_Level Level;
+    std::string_view Text;
+};
+
+namespace detail {
+constexpr std::array<TCatalogue_Row, Inspection_Kind_Count> Make_Message_Catalogue() {
+    using enum TInspection_Kind;
+    using enum TMessage_Level;
+    // clang-format off
+    return {{
+        {Unexpected_Character,      Error,   "Unexpected Character"},
+        {Bad_Attribute_Combination, Error,   "Bad combination of attributes and values"},
+        {Invalid_Attribute_Value,   Error,   "Invalid value for attribute"},
+        {Unrecognized_Tag,          Warning, "Unrecognized Tag or bad syntax"},
+        {Close_Without_Open,        Warning, "Close Tag without matching Open"},
+        {Open_Without_Close,        Warning, "Open Tag without matching Close"},
+        {Unclosed_String,           Error,   "String without closing quote"},
+        {Outside_Standards,         Warning, "Tag outside permitted standards"},
+        {Deprecated_Tag,            Warning, "Tag deprecated (use <PRE> instead)"},
+        {Image_Without_Alt,         Hint,    "Consider using the ALT attribute with Image"},
+        {Image_Without_Size,        Hint,    "Use HEIGHT and WIDTH attributes with Image to speed page render"},
+        {No_Noframes,               Hint,    "Consider providing a <NOFRAMES> alternative"},
+        {Redundant_P,               Hint,    "Redundant <P> tag - use <BR> for a line break"},
+        {Physical_Elements,         Hint,    "Consider using Logical Elements (e.g.<EM>) in place of Physical (e.g.<I>)"},
+        {Larger_Font,               Hint,    "Consider using a larger Font with a background image"},
+        {Optional_End_Tags,         Hint,    "Consider use of end tags, even where optional"},
+        {Header_Increments,         Hint,    "Consider single Header increments"},
+        {No_Outbound_Links,         Hint,    "There are no outbound links from this page"},
+        {Anchor_White_Space,        Hint,    "Remove white space from this Anchor"},
+        {No_Title,                  Hint,    "You should provide a <TITLE> for the page"},
+        {Meaningful_Link_Name,      Hint,    "Consider using a more meaningful link name"},
+        {Absolute_File_URL,         Hint,    "Relative URLs to local files are easier to maintain"},
+    }};
+    // clang-format on
+}
+}  // namespace detail
+
+/// The message catalogue: level and text of every kind, indexed by kind.
+inline constexpr std::array<TCatalogue_Row, Inspection_Kind_Count> Message_Catalogue =
+    detail::Make_Message_Catalogue();
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < Message_Catalogue.size(); ++i) {
+            const TCatalogue_Row& row = Message_Catalogue[i];
+            if (static_cast<std::size_t>(row.Kind) != i || row.Text.empty()) return false;
+            if (row.Level != TMessage_Level::Error && row.Level != TMessage_Level::Warning &&
+                row.Level != TMessage_Level::Hint)
+                return false;
+        }
+        return true;
+    }(),
+    "catalogue rows must be in kind order, each with a text and an error, warning or hint level");
+
+/// The catalogue row of a kind: its level and text.
+constexpr const TCatalogue_Row& Catalogue_Row(TInspection_Kind kind) {
+    return Message_Catalogue[static_cast<std::size_t>(kind)];
+}
+
+/// A page's inspection log.
+class THTML_Error_Log : public TError_Log {
+public:
+    /// An empty log with the settings' log block, Inspect and Broken_Links;
+    /// no kind reported yet.
+    explicit THTML_Error_Log(const TInspection_Settings& settings);
+
+    /// Empties the log and takes the settings afresh, as for a new analysis
+    /// of the page: the reported kinds are forgotten too, so the hints of the
+    /// new analysis are logged again.
+    void Reset(const TInspection_Settings& settings);
+
+    /// False exactly when the kind is a hint already reported on this page and
+    /// not (repeatable and Repeat_Hints). Errors and warnings are never held back.
+    bool May_Log(TInspection_Kind kind, bool repeatable) const;
+
+    /// A catalogue message from start to finish; a non-empty extra is joined
+    /// to the kind's text by ":". Needs the level switch of the kind's level;
+    /// a hint kind repeats only when Repeat_Hints.
+    void Log_Kind_At(TInspection_Kind kind, const TText_Location& start, const TText_Location& finish,
+                     std::string_view extra = {});
+    /// A page-wide catalogue message; a hint kind is logged at most once per page.
+    void Log_Kind(TInspection_Kind kind);
+
+    // The composed messages below ignore the level switches and the one-hint
+    // rule: their callers decide whether to raise them.
+
+    /// "URL Not Found: URL "reference"", level warning, severity "Error";
+    /// only when Broken_Links.
+    void Log_Not_Found(std::string_view reference, const TText_Location& start, const TText_Location& finish);
+    /// "Anchor name not found in page at URL "reference"", as Log_Not_Found.
+    void Log_Anchor_Not_Found(std::string_view reference, const TText_Location& start,
+                              const TText_Location& finish);
+    /// "<TAG> tag will be ignored by BROWSER and earlier versions", severity "Browser".
+    void Log_Browser(std::string_view tag_name, std::string_view browser_text, const TText_Location& start,
+                     const TText_Location& finish);
+    /// "Element <OUTER> enclosing <INNER> is non-standard HTML"; an empty
+    /// inner name means free text.
+    void Log_Enclosing(std::string_view outer_name, std::string_view inner_name, const TText_Location& start,
+                       const TText_Location& finish);
+    /// "Attribute NAME for <TAG> is non-standard HTML".
+    void Log_Attribute(std::string_view tag_name, std::string_view attribute_name,
+                       const TText_Location& start, const TText_Location& finish);
+    /// The page-wide download time message, severity "Time".
+    void Log_Time(std::int32_t size, std::int32_t bits_per_second, std::int32_t seconds);
+
+    /// HTML inspection is on for this page.
+    bool Inspect() const { return Inspect_On; }
+    /// Links to missing files are reported.
+    bool Broken_Links() const { return Broken_Links_On; }
+    /// The kind has been logged on this page (or was dropped only by the limit
+    /// or the repeat test).
+    bool Reported(TInspection_Kind kind) const { return Reported_Kinds[static_cast<std::size_t>(kind)]; }
+
+private:
+    bool Switched_On(TMessage_Level level) const {
+        return Settings().Level_Switches[static_cast<std::size_t>(level)];
+    }
+
+    std::array<bool, Inspection_Kind_Count> Reported_Kinds{};
+    bool Inspect_On = false;
+    bool Broken_Links_On = false;
+};
+
+}  // namespace brindle
