@@ -1,0 +1,236 @@
+#include "core/file_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace brindle {
+
+namespace {
+
+constexpr char Ascii_Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr int Hex_Value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr bool Starts_With_Ignoring_Case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Ascii_Lower(text[i]) != Ascii_Lower(prefix[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string_view Directory_Of(std::string_view path) {
+    const auto slash = path.rfind(Path_Separator);
+    if (slash == std::string_view::npos) return {};
+    // The root keeps its "/": the folder of "/a.htm" is "/", not "".
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string_view File_Name_Of(std::string_view path) {
+    const auto slash = path.rfind(Path_Separator);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view Extension_Of(std::string_view path) {
+    const std::string_view name = File_Name_Of(path);
+    if (name == "." || name == "..") return {};
+    const auto dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+}
+
+std::string Change_Extension(std::string_view path, std::string_view extension) {
+    const std::string_view old_extension = Extension_Of(path);
+    std::string result;
+    result.reserve(path.size() - old_extension.size() + extension.size());
+    result.append(path.substr(0, path.size() - old_extension.size()));
+    result.append(extension);
+    return result;
+}
+
+std::string Join_Path(std::string_view directory, std::string_view relative) {
+    if (directory.empty()) return std::string(relative);
+    const bool dir_slash = directory.back() == Path_Separator;
+    const bool rel_slash = !relative.empty() && relative.front() == Path_Separator;
+    std::string result;
+    // Room for a default page name, so that a resolved link to a folder does
+    // not have to grow the text again.
+    result.reserve(directory.size() + relative.size() + 1 + Default_Page_Name.size());
+    result.append(directory);
+    if (dir_slash && rel_slash)
+        result.append(relative.substr(1));
+    else {
+        if (!dir_slash && !rel_slash) result.push_back(Path_Separator);
+        result.append(relative);
+    }
+    return result;
+}
+
+bool Is_Normal_Path(std::string_view path) {
+    if (path.empty() || path == "./") return true;
+    // Walk the segments: an empty (other than after the root or a final "/"),
+    // "." or ".." segment means the path is not normal, except for the ".."
+    // folders that begin a relative path.
+    const bool absolute = Is_Absolute(path);
+    bool leading = !absolute;
+    std::size_t start = absolute ? 1 : 0;
+    while (start < path.size()) {
+        auto end = path.find(Path_Separator, start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        start = end + 1;
+        if (leading && segment == ".." && end < path.size()) continue;
+        leading = false;
+        if (segment.empty() || segment == "." || segment == "..") return false;
+    }
+    return true;
+}
+
+std::string Normalise_Path(std::string_view path) {
+    if (Is_Normal_Path(path)) return std::string(path);
+    const bool absolute = Is_Absolute(path);
+    // Every kept segment is followed by "/" in `result`; the trailing one is
+    // dropped at the end unless the path names a folder.
+    std::string result;
+    result.reserve(path.size() + 1);
+    if (absolute) result.push_back(Path_Separator);
+    std::size_t kept = 0;  // segments in `result` other than leading ".."
+    bool names_folder = false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find(Path_Separator, start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        start = end + 1;
+        if (segment.empty() || segment == ".") {
+            names_folder = true;
+            continue;
+        }
+        if (segment == "..") {
+            names_folder = true;
+            if (kept > 0) {
+                result.pop_back();
+                const auto slash = result.rfind(Path_Separator);
+                result.erase(slash == std::string::npos ? 0 : slash + 1);
+                --kept;
+            } else if (!absolute) {
+                result.append("../");
+            }
+            continue;
+        }
+        names_folder = false;
+        result.append(segment);
+        result.push_back(Path_Separator);
+        ++kept;
+    }
+    if (result.empty()) return "./";
+    if (!names_folder && result.size() > 1) result.pop_back();
+    return result;
+}
+
+std::string Make_Absolute(std::string_view path) {
+    if (path.empty()) return {};
+    if (Is_Absolute(path)) return Normalise_Path(path);
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) return Normalise_Path(path);
+    return Normalise_Path(Join_Path(current.native(), path));
+}
+
+std::string Percent_Decode(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = Hex_Value(text[i + 1]);
+            const int low = Hex_Value(text[i + 2]);
+            if (high >= 0 && low >= 0 && (high | low) != 0) {
+                result.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        result.push_back(text[i]);
+    }
+    return result;
+}
+
+std::optional<std::string> Local_Path_Of_File_URL(std::string_view url) {
+    constexpr std::string_view prefix = "file:";
+    if (!Starts_With_Ignoring_Case(url, prefix)) return std::nullopt;
+    std::string_view rest = url.substr(prefix.size());
+    if (rest.starts_with("//")) {
+        // "//host/path": only an empty host or "localhost" names this machine.
+        const auto path_start = rest.find(Path_Separator, 2);
+        const std::string_view host =
+            rest.substr(2, path_start == std::string_view::npos ? std::string_view::npos : path_start - 2);
+        if (!host.empty() && !Equal_Ignoring_Case(host, "localhost")) return std::nullopt;
+        rest = path_start == std::string_view::npos ? std::string_view{"/"} : rest.substr(path_start);
+    }
+    if (!Is_Absolute(rest)) return std::nullopt;
+    return Percent_Decode(rest);
+}
+
+bool Equal_Ignoring_Case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Starts_With_Ignoring_Case(a, b);
+}
+
+TFile_Facts Read_File_Facts(const std::string& path) {
+    TFile_Facts facts;
+    if (!Is_Absolute(path) || path.find('\0') != std::string::npos) return facts;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        // Absence in all its forms is quiet; anything else leaves the question open.
+        switch (errno) {
+            case ENOENT:
+            case ENOTDIR:
+            case ENAMETOOLONG:
+            case ELOOP:
+                break;
+            default:
+                facts.Access_Failed = true;
+        }
+        return facts;
+    }
+    if (!S_ISREG(status.st_mode)) return facts;
+    facts.Exists = true;
+    facts.Size = static_cast<std::int64_t>(status.st_size);
+    const auto since_epoch =
+        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    facts.Modified = TFile_Time(std::chrono::duration_cast<TFile_Time::duration>(since_epoch));
+    return facts;
+}
+
+bool Rename_File_No_Replace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // Some file systems (and old kernels) do not offer the no-replace rename;
+    // only then fall back to link and unlink, which is just as safe.
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return detail::Rename_By_Link(from, to);
+    return false;
+}
+
+namespace detail {
+
+bool Rename_By_Link(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::unlink(from.c_str()) != 0) {
+        ::unlink(to.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+}  // namespace brindle

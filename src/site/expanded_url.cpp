@@ -1,0 +1,169 @@
+#include "site/expanded_url.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace brindle {
+
+namespace {
+
+struct TExtension_Row {
+    std::string_view Extension;  // lower case, with its "."
+    TFile_Kind Kind;
+};
+
+// A file without an extension counts as a page, like the two HTML extensions.
+// clang-format off
+constexpr std::array<TExtension_Row, 5> Extension_Table = {{
+    {"",      TFile_Kind::HTML_File},
+    {".htm",  TFile_Kind::HTML_File},
+    {".html", TFile_Kind::HTML_File},
+    {".gif",  TFile_Kind::Image_File},
+    {".jpg",  TFile_Kind::Image_File},
+}};
+// clang-format on
+
+constexpr std::string_view Html_Extension = ".htm";
+constexpr std::string_view Long_Html_Extension = ".html";
+
+}  // namespace
+
+std::string_view Trim_Spaces(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+TURL_Scheme Scheme_Of(std::string_view text) {
+    const std::string_view head = text.substr(0, std::min(text.size(), Scheme_Prefix_Limit));
+    for (const auto& row : Scheme_Table)
+        if (head.size() >= row.Prefix.size() &&
+            Equal_Ignoring_Case(head.substr(0, row.Prefix.size()), row.Prefix))
+            return row.Scheme;
+    return TURL_Scheme::No_Scheme;
+}
+
+TURL_Location Location_Of(std::string_view text) {
+    if (Scheme_Of(text) != TURL_Scheme::No_Scheme) return TURL_Location::Scheme_URL;
+    if (text.size() >= 5 && Equal_Ignoring_Case(text.substr(0, 5), "FILE:")) return TURL_Location::File_URL;
+    if (text.starts_with('#')) return TURL_Location::In_Page;
+    if (text.starts_with(Path_Separator)) return TURL_Location::Root_Relative;
+    return TURL_Location::Relative;
+}
+
+TFile_Kind File_Kind_Of(std::string_view text) {
+    const std::string_view extension = Extension_Of(text);
+    for (const auto& row : Extension_Table)
+        if (Equal_Ignoring_Case(extension, row.Extension)) return row.Kind;
+    return TFile_Kind::Other_File;
+}
+
+std::string Resolve_Relative(std::string_view directory, std::string_view relative) {
+    std::string path = Join_Path(directory, relative);
+    if (!Is_Normal_Path(path)) path = Normalise_Path(path);
+    if (File_Name_Of(path).empty()) path.append(Default_Page_Name);
+    return path;
+}
+
+TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_text) {
+    const std::string_view text = Trim_Spaces(link_text);
+    Scheme = Scheme_Of(text);
+    Location = Location_Of(text);
+    File_Kind = Scheme == TURL_Scheme::MAILTO ? TFile_Kind::Mail_Address : File_Kind_Of(text);
+
+    if (Location == TURL_Location::In_Page) {
+        HRef = text;
+        Anchor = text.substr(1);
+        Has_Anchor = true;
+        static_cast<TURL_File&>(*this) = TURL_File(base_path);
+        State = TURL_State::Found;
+        return;
+    }
+
+    // The anchor begins at the first "#"; a "?" after it is part of the anchor
+    // name. A "?" before any "#" begins a query, which names a program's output
+    // rather than a file, and the rest of the text (an anchor in that output
+    // included) is dropped.
+    std::string_view target = text;
+    const auto hash = text.find('#');
+    const auto query = text.find('?');
+    if (query < hash) {
+        target = text.substr(0, query);
+        HRef = target;
+        if (File_Kind != TFile_Kind::Mail_Address) File_Kind = TFile_Kind::Other_File;
+    } else {
+        HRef = text;
+        if (hash != std::string_view::npos) {
+            target = text.substr(0, hash);
+            Anchor = text.substr(hash + 1);
+            Has_Anchor = true;
+            if (File_Kind != TFile_Kind::Mail_Address) File_Kind = File_Kind_Of(target);
+        }
+    }
+
+    switch (Location) {
+        case TURL_Location::Scheme_URL:
+            Path = target;
+            State = TURL_State::Remote;
+            return;
+        case TURL_Location::Relative:
+            Look_Up(Resolve_Relative(Directory_Of(base_path), target));
+            return;
+        case TURL_Location::Root_Relative:
+            Look_Up(Resolve_Relative(Root_Of(base_path), target));
+            return;
+        case TURL_Location::File_URL:
+            if (auto local = Local_Path_Of_File_URL(target)) {
+                Look_Up(Resolve_Relative(Root_Of(*local), *local));
+            } else {
+                // Another host's file, or a "file:" text without a path: it
+                // names nothing on this machine.
+                Path = target;
+                State = TURL_State::Missing;
+            }
+            return;
+        case TURL_Location::In_Page:
+            return;  // made above
+    }
+}
+
+void TExpanded_URL::Look_Up(std::string local) {
+    TFile_Facts facts = Read_File_Facts(local);
+    if (!facts.Exists && File_Kind == TFile_Kind::HTML_File) {
+        // A page renamed between ".htm" and ".html" is still found. The
+        // extension is compared exactly as written: "Page.HTM" is retried as
+        // "Page.htm".
+        const std::string_view other =
+            Extension_Of(local) == Html_Extension ? Long_Html_Extension : Html_Extension;
+        std::string other_path = Change_Extension(local, other);
+        const TFile_Facts other_facts = Read_File_Facts(other_path);
+        if (other_facts.Exists) {
+            local = std::move(other_path);
+            facts = other_facts;
+        }
+    }
+    Path = std::move(local);
+    Set_Facts(facts);
+    State = facts.Exists ? TURL_State::Found : TURL_State::Missing;
+}
+
+TExpanded_URL TExpanded_URL::Create_Root(std::string_view path) {
+    TExpanded_URL root;
+    root.Scheme = TURL_Scheme::No_Scheme;
+    root.Location = TURL_Location::File_URL;
+    root.HRef = path;
+    root.Anchor_State = Anchor_Unchecked;
+    std::string_view file = path;
+    if (const auto hash = path.find('#'); hash != std::string_view::npos) {
+        file = path.substr(0, hash);
+        root.Anchor = path.substr(hash + 1);
+        root.Has_Anchor = true;
+    }
+    root.File_Kind = File_Kind_Of(file);
+    static_cast<TURL_File&>(root) = TURL_File(Make_Absolute(file));
+    root.State = root.Exists ? TURL_State::Found : TURL_State::Missing;
+    return root;
+}
+
+}  // namespace brindle

@@ -1,0 +1,51 @@
+// The links of one page, in the order in which they occur in the page. The
+// list owns its links; duplicates are kept (whoever shows the links skips the
+// repeats). A link keeps its address for as long as it is in the list, so
+// others may refer to it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "site/expanded_url.h"
+
+namespace brindle {
+
+/// The links of one page, owned, in page order, duplicates kept. The list
+/// indexes the links by `HRef`, so the `HRef` of a link must not change while
+/// the link is in the list.
+class TURL_List {
+public:
+    TURL_List() = default;
+    TURL_List(const TURL_List&) = delete;
+    TURL_List& operator=(const TURL_List&) = delete;
+    TURL_List(TURL_List&&) noexcept = default;
+    TURL_List& operator=(TURL_List&&) noexcept = default;
+
+    /// Appends `link` and returns the list's own copy of it.
+    TExpanded_URL& Add(TExpanded_URL link);
+
+    /// The number of links.
+    std::size_t Count() const { return Links.size(); }
+
+    /// The i-th link, from 0; throws std::out_of_range past the end.
+    TExpanded_URL& Item(std::size_t index);
+    const TExpanded_URL& Item(std::size_t index) const;
+
+    /// The index of the first link whose `HRef` equals `text` exactly (letter
+    /// case counts), or -1. Constant time on average.
+    int IndexOf(std::string_view text) const;
+
+    /// Releases every link.
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<TExpanded_URL>> Links;
+    /// The first index of each distinct `HRef`; the keys view the links' own text.
+    std::unordered_map<std::string_view, int> First_Index;
+};
+
+}  // namespace brindle
