@@ -1,0 +1,66 @@
+#include "html/html_object.h"
+
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+namespace brindle {
+
+THtml_Object::THtml_Object(TTag_Id tag_id, std::string name) : Id(tag_id), Name_Text(std::move(name)) {}
+
+TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string name, std::string text)
+    : THtml_Object(tag_id, std::move(name)), Text_Content(std::move(text)) {}
+
+TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string name)
+    : THtml_Object(tag_id, std::move(name)) {}
+
+THtml_Object_List& THtml_Object_List::operator=(THtml_Object_List&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        Items = std::move(other.Items);
+        other.Items.clear();
+    }
+    return *this;
+}
+
+THtml_Object& THtml_Object_List::Add(std::unique_ptr<THtml_Object> object) {
+    if (!object) throw std::invalid_argument("null element object added to a list");
+    return *Items.emplace_back(std::move(object));
+}
+
+THtml_Object* THtml_Object_List::Locate_Tag(TTag_Id id) {
+    for (const auto& object : Items)
+        if (object->Tag_Id() == id) return object.get();
+    return nullptr;
+}
+
+const THtml_Object* THtml_Object_List::Locate_Tag(TTag_Id id) const {
+    return const_cast<THtml_Object_List*>(this)->Locate_Tag(id);
+}
+
+void THtml_Object_List::Clear() noexcept {
+    // A tree nests as deep as the page's tags do. Destroying it recursively
+    // could use up the stack of the thread that inspects the page, so every
+    // descendant is moved to one work list and destroyed with its children
+    // already taken away.
+    std::vector<std::unique_ptr<THtml_Object>> pending = std::move(Items);
+    Items.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<THtml_Object> object = std::move(pending.back());
+        pending.pop_back();
+        if (TCompound_Tag_Object* compound = object->As_Compound()) {
+            std::vector<std::unique_ptr<THtml_Object>>& children = compound->Children().Items;
+            pending.insert(pending.end(), std::make_move_iterator(children.begin()),
+                           std::make_move_iterator(children.end()));
+            children.clear();
+        }
+    }
+}
+
+std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string name) {
+    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
+        return std::make_unique<TSimple_Tag_Object>(tag_id, std::move(name));
+    return std::make_unique<TCompound_Tag_Object>(tag_id, std::move(name));
+}
+
+}  // namespace brindle
