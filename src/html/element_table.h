@@ -280,7 +280,9 @@ bool Is_Deprecated(TTag_Id id);
     static_assert(Ident >= First_Element_Id, Name " must be an element of the table");
 BRINDLE_TAG(Tag_Doctype, "!DOCTYPE")
 BRINDLE_TAG(Tag_Listing, "LISTING")
+BRINDLE_TAG(Tag_P, "P")
 BRINDLE_TAG(Tag_Plaintext, "PLAINTEXT")
+BRINDLE_TAG(Tag_Script, "SCRIPT")
 BRINDLE_TAG(Tag_Strike, "STRIKE")
 BRINDLE_TAG(Tag_Xmp, "XMP")
 #undef BRINDLE_TAG

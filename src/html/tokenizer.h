@@ -1,0 +1,23 @@
+// The tokenizer: splits the lines of a page into start tags, end tags,
+// comments and runs of text, pairs every end tag with the latest waiting start
+// tag of its element, then closes elements whose end tag was left out and
+// gives the end-tag hints. Unknown tags and stray end tags are logged into the
+// page's log; bad HTML is never an exception.
+//
+// It works on raw characters: no character references are decoded and
+// attributes are not read (the element checks read them later). The page loader
+// appends one blank to every line before tokenizing, so that a line end ends a
+// tag name.
+#pragma once
+
+#include "core/extended_string_list.h"
+#include "html/token.h"
+
+namespace brindle {
+
+class THTML_Error_Log;
+
+/// The tokens of lines, in text order, fully paired. Findings go to log.
+TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log);
+
+}  // namespace brindle

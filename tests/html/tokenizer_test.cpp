@@ -1,0 +1,124 @@
+#include "html/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include "html/element_table.h"
+#include "lexer_test_support.h"
+
+namespace brindle {
+namespace {
+
+using test::TLexed_Page;
+using Rows = std::vector<std::string>;
+
+struct TTokenizer_Case {
+    const char* name;
+    const char* page;
+    Rows tokens;
+    Rows log;
+};
+
+class Tokenizer_Cases : public testing::TestWithParam<TTokenizer_Case> {};
+
+TEST_P(Tokenizer_Cases, Tokens_Pairing_And_Log) {
+    const TTokenizer_Case& c = GetParam();
+    const TLexed_Page page(c.page);
+    EXPECT_EQ(page.Token_Rows(), c.tokens);
+    EXPECT_EQ(page.Log_Rows(), c.log);
+    for (std::int32_t i = 0; i < page.Tokens.Count(); ++i) EXPECT_EQ(page.Tokens.Item(i).Index(), i);
+}
+
+// Positions are line:column, lines from 0 and columns from 1.
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Tokenizer_Cases,
+    testing::Values(
+        TTokenizer_Case{"Paired_P", "<P>Hello</P>",
+                        {"S P 0:1..0:3 pair=2 end=1", "T 0:4..0:8", "E P 0:9..0:12 pair=0"},
+                        {}},
+        TTokenizer_Case{"Stray_End_Tag", "<B>x</I>",
+                        {"S B 0:1..0:3", "T 0:4..0:4", "E I 0:5..0:8"},
+                        {"[0:5-0:8] Close Tag without matching Open:</I>"}},
+        TTokenizer_Case{"Unknown_Tag", "<FOO>", {"S FOO 0:1..0:5"}, {"[0:2-0:4] Unrecognized Tag or bad syntax:<FOO>"}},
+        TTokenizer_Case{"Name_Ended_By_Line_End", "<IMG\nSRC=a.gif>", {"S IMG 0:1..1:10"}, {}},
+        TTokenizer_Case{"Greater_Than_In_Double_Quotes", "<A HREF=\"x>y\">t</A>",
+                        {"S A 0:1..0:14 pair=2 end=1", "T 0:15..0:15", "E A 0:16..0:19 pair=0"},
+                        {}},
+        TTokenizer_Case{"Greater_Than_In_Single_Quotes", "<A HREF='x>y'>t</A>",
+                        {"S A 0:1..0:14 pair=2 end=1", "T 0:15..0:15", "E A 0:16..0:19 pair=0"},
+                        {}},
+        TTokenizer_Case{"Tag_Between_Double_Quotes_Is_Text", "say \"<B>\" x", {"T 0:1..0:11"}, {}},
+        TTokenizer_Case{"Quoted_Word_After_Tag_Belongs_To_No_Token", "<P>\"quoted\" there",
+                        {"S P 0:1..0:3", "T 0:13..0:17"},
+                        {}},
+        TTokenizer_Case{"Apostrophe_In_Text", "don't <B>x</B>",
+                        {"T 0:1..0:6", "S B 0:7..0:9 pair=3 end=2", "T 0:10..0:10", "E B 0:11..0:14 pair=1"},
+                        {}},
+        TTokenizer_Case{"Comment_With_Inner_Dashes", "<!-- a -- b -->", {"C 0:1..0:15"}, {}},
+        TTokenizer_Case{"Comment_Ended_After_Blank", "<!-- x -- >y",
+                        {"C 0:1..0:11", "T 0:12..0:12"},
+                        {}},
+        TTokenizer_Case{"Shortest_Comment", "<!-->", {"C 0:1..0:5"}, {}},
+        TTokenizer_Case{"Comment_Ended_Across_Lines", "<!-- x --\n\n  >", {"C 0:1..2:3"}, {}},
+        TTokenizer_Case{"Tab_Does_Not_End_Comment", "<!-- x --\t>", {"C 0:1..0:11"}, {}},
+        TTokenizer_Case{"Page_Ends_Inside_Comment", "<!-- abc", {"C 0:1..0:8"}, {}},
+        TTokenizer_Case{"Broken_Tag_Becomes_Text", "x < y\n<B>z</B>",
+                        {"T 0:1..0:2", "T 0:3..0:6", "S B 1:1..1:3 pair=4 end=3", "T 1:4..1:4",
+                         "E B 1:5..1:8 pair=2"},
+                        {"[0:4-0:3] Unrecognized Tag or bad syntax:<>",
+                         "[0:4-0:5] Unrecognized Tag or bad syntax:<y>"}},
+        TTokenizer_Case{"Broken_Tag_In_Script_Is_Dropped", "<SCRIPT>if (a < b) x</SCRIPT>",
+                        {"S SCRIPT 0:1..0:8 pair=2 end=1", "T 0:9..0:14", "E SCRIPT 0:21..0:29 pair=0"},
+                        {"[0:16-0:15] Unrecognized Tag or bad syntax:<>",
+                         "[0:16-0:18] Unrecognized Tag or bad syntax:<b)>"}},
+        TTokenizer_Case{"Blanks_Hyphens_And_Marks_Skipped_Before_Text", "<B>y</B> -!x",
+                        {"S B 0:1..0:3 pair=2 end=1", "T 0:4..0:4", "E B 0:5..0:8 pair=0", "T 0:12..0:12"},
+                        {}},
+        TTokenizer_Case{"Quote_In_Comment_Quotes_What_Follows", "<!-- \" --><B>x</B>\"<I>y</I>",
+                        {"C 0:1..0:10", "S I 0:20..0:22 pair=3 end=2", "T 0:23..0:23", "E I 0:24..0:27 pair=1"},
+                        {}},
+        TTokenizer_Case{"Doctype", "<!DOCTYPE HTML>", {"S !DOCTYPE 0:1..0:15"}, {}},
+        TTokenizer_Case{"Unterminated_Tag_Keeps_Empty_Name", "<B", {"S 0:1..0:2"}, {}},
+        TTokenizer_Case{"Tags_Without_End_Touch_No_Stack", "<BR></BR><HR>",
+                        {"S BR 0:1..0:4", "E BR 0:5..0:9", "S HR 0:10..0:13"},
+                        {}},
+        TTokenizer_Case{"Nested_Same_Element_Pairs_Innermost_First", "<B><B>x</B></B>",
+                        {"S B 0:1..0:3 pair=4 end=3", "S B 0:4..0:6 pair=3 end=2", "T 0:7..0:7",
+                         "E B 0:8..0:11 pair=1", "E B 0:12..0:15 pair=0"},
+                        {}},
+        TTokenizer_Case{"Empty_Lines_And_Line_Ends_In_Text", "\n\na\n\nb<B>",
+                        {"T 2:1..4:1", "S B 4:2..4:4"},
+                        {}}),
+    [](const testing::TestParamInfo<TTokenizer_Case>& info) { return std::string(info.param.name); });
+
+TEST(Tokenizer, Marks_Attributes_Only_When_A_Blank_Ends_The_Name) {
+    const TLexed_Page with("<IMG SRC=\"a.gif\">");
+    const TLexed_Page without("<IMG>");
+    ASSERT_EQ(with.Tokens.Count(), 1);
+    EXPECT_TRUE(with.Tokens.Item(0).Has_Attributes());
+    EXPECT_EQ(with.Tokens.Item(0).Tag_Id(), Tag_Id_Of("IMG"));
+    ASSERT_EQ(without.Tokens.Count(), 1);
+    EXPECT_FALSE(without.Tokens.Item(0).Has_Attributes());
+}
+
+TEST(Tokenizer, Keeps_Names_As_Written_And_Finds_Their_Elements) {
+    const TLexed_Page page("<body bgcolor=white><!doctype x>");
+    ASSERT_EQ(page.Tokens.Count(), 2);
+    EXPECT_EQ(page.Tokens.Item(0).Name(), "body");
+    EXPECT_EQ(page.Tokens.Item(0).Tag_Id(), Tag_Id_Of("BODY"));
+    EXPECT_EQ(page.Tokens.Item(1).Tag_Id(), Tag_Doctype);
+    EXPECT_EQ(page.Tokens.Item(1).Token_Type(), TToken_Type::Start_Tag);
+}
+
+TEST(Tokenizer, Line_Ends_Count_Two_Characters_In_Logged_Offsets) {
+    for (const char* page_text : {"a\n<FOO>", "a\r\n<FOO>", "a\r<FOO>"}) {
+        const TLexed_Page page(page_text);
+        ASSERT_EQ(page.Log.Messages().size(), 1u) << page_text;
+        const TLocated_Logged_Message* located = page.Log.Messages()[0]->As_Located();
+        ASSERT_NE(located, nullptr);
+        EXPECT_EQ(located->Start, (TText_Location{1, 2, 4})) << page_text;
+        EXPECT_EQ(located->Finish, (TText_Location{1, 4, 6})) << page_text;
+    }
+}
+
+}  // namespace
+}  // namespace brindle
