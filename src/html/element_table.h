@@ -278,12 +278,22 @@ bool Is_Deprecated(TTag_Id id);
 #define BRINDLE_TAG(Ident, Name)                              \
     inline constexpr TTag_Id Ident = Tag_Id_Of(Name);         \
     static_assert(Ident >= First_Element_Id, Name " must be an element of the table");
+BRINDLE_TAG(Tag_B, "B")
 BRINDLE_TAG(Tag_Doctype, "!DOCTYPE")
+BRINDLE_TAG(Tag_Em, "EM")
+BRINDLE_TAG(Tag_Embed, "EMBED")
+BRINDLE_TAG(Tag_Frame, "FRAME")
+BRINDLE_TAG(Tag_Frameset, "FRAMESET")
+BRINDLE_TAG(Tag_I, "I")
 BRINDLE_TAG(Tag_Listing, "LISTING")
+BRINDLE_TAG(Tag_Meta, "META")
+BRINDLE_TAG(Tag_Noframes, "NOFRAMES")
 BRINDLE_TAG(Tag_P, "P")
 BRINDLE_TAG(Tag_Plaintext, "PLAINTEXT")
 BRINDLE_TAG(Tag_Script, "SCRIPT")
 BRINDLE_TAG(Tag_Strike, "STRIKE")
+BRINDLE_TAG(Tag_Strong, "STRONG")
+BRINDLE_TAG(Tag_Title, "TITLE")
 BRINDLE_TAG(Tag_Xmp, "XMP")
 #undef BRINDLE_TAG
 

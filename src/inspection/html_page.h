@@ -8,11 +8,19 @@
 //
 // One unreadable file never ends the exploration of a site: a page whose file
 // is empty, holds no text, cannot be read or is not text stays a page, with one
-// system message in its log saying what happened and no links.
+// system message in its log saying what happened and no links. A file is not
+// text when it holds a NUL byte anywhere. Something other than a regular file
+// under the page's path (a folder, a device, a broken symbolic link) cannot be
+// read; nothing at all under the path is a missing file, whose page is simply
+// empty.
+//
+// The page list finds pages by path in constant time on average; paths keep
+// their letter case and compare exactly.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,10 +28,10 @@
 #include <vector>
 
 #include "core/extended_string_list.h"
-#include "html/element_table.h"
 #include "html/html_object.h"
 #include "html/token.h"
 #include "inspection/anchor_list.h"
+#include "inspection/document_checks.h"
 #include "inspection/html_error_log.h"
 #include "options/inspection_settings.h"
 #include "site/url_file.h"
@@ -31,58 +39,122 @@
 
 namespace brindle {
 
+class THTML_Page_List;
+
 /// The tokens and the element tree of a loaded page.
 struct TStructure {
     THtml_Object_List Objects;  ///< top-level element objects, in document order
     TToken_List Tokens;
+    /// Releases every element object and token, with the memory that held them.
     void Clear();
 };
 
+/// The start of the message logged for a page whose file cannot be read; the
+/// path, ": " and the reason follow.
+inline constexpr std::string_view Unable_To_Read_Text = "Unable to read ";
+
+/// The reason given for a file that holds a NUL byte.
+inline constexpr std::string_view Not_Text_Reason = "not a text file (it holds a NUL byte)";
+
 class THtml_Page : public TURL_File {
 public:
-    /// Creates the page for the file `source.Path` names and loads it.
+    /// The page for the file that `source.Path` names, loaded and analysed.
+    /// When the facts of the file could not be read, shows the warning
+    /// `File_Access_Caption` / `File_Access_Warning` first. Does not throw for
+    /// a file that is missing, empty, unreadable or not text.
     THtml_Page(const TURL_File& source, const TInspection_Settings& settings);
     ~THtml_Page();
     THtml_Page(const THtml_Page&) = delete;
     THtml_Page& operator=(const THtml_Page&) = delete;
 
-    /// Loads and analyses the file afresh (unloading first when loaded).
+    /// Loads and analyses the file afresh: unloads first when loaded, resets
+    /// the log with `settings`, and forgets the links, anchors, title, sizes
+    /// and element flags of any earlier analysis.
     void Load(const TInspection_Settings& settings);
-    /// Drops the text, tokens and element tree; the summary stays.
+    /// Drops the text, tokens and element tree, memory included; the summary
+    /// (links, anchors, title, sizes, element flags, log) stays.
     void Unload();
-    /// Renames the file: mode 0 to ".html", 1 to ".htm", 2 no change. A failed
-    /// rename shows the warning "Extension not changed" and returns false.
+    /// Renames the file: mode 0 to ".html", 1 to ".htm", any other mode asks
+    /// for no change and returns true. A failed rename shows the warning
+    /// "Extension not changed", keeps the path and returns false. A page in a
+    /// page list stays findable under its new path.
     bool Change_Extension(int mode);
 
     TStructure Structure;
     /// Per element id: a start tag of the element was met by the walk.
-    std::array<bool, Tag_Id_Count> Element_Present{};
+    TElement_Presence Element_Present{};
+    /// Text, tokens and tree are held.
     bool Loaded = false;
-    /// The page's own size plus the size of every image link, in bytes.
+    /// The page's own size plus the size of every image link (each time it is
+    /// linked), in bytes. 0 for a missing file; the file's own size for a file
+    /// that could not be analysed.
     std::int64_t Total_Size = 0;
+    /// The text of the page's TITLE element (the last one met); empty when none.
     std::string Title;
+    /// The file's text, one entry per line, each with one blank appended.
     TExtended_String_List Lines;
     TAnchor_List Anchors;
     TURL_List Links;
     THTML_Error_Log Log;
+
+private:
+    friend class THTML_Page_List;
+
+    // A page is renamed through Change_Extension, which keeps its page list's
+    // index right; renaming it through the base class would not.
+    using TURL_File::Set_Extension;
+
+    /// Reads the file and logs why when it cannot be analysed; true when Lines
+    /// now hold its text.
+    bool Read_Lines();
+    /// Logs why the file could not be analysed, as a system message.
+    void Log_System_Message(std::string_view text);
+
+    /// The list that holds the page, told when the page's path changes.
+    THTML_Page_List* Owner = nullptr;
 };
 
-/// The pages of one site, in the order the exploration created them.
+/// The pages of one site, in the order the exploration created them. The list
+/// owns its pages.
 class THTML_Page_List {
 public:
-    /// Appends a page; the list owns it.
+    THTML_Page_List() = default;
+    ~THTML_Page_List();
+    THTML_Page_List(const THTML_Page_List&) = delete;
+    THTML_Page_List& operator=(const THTML_Page_List&) = delete;
+
+    /// Appends a page and returns it; throws std::invalid_argument for a null
+    /// page or one that is already in a list.
     THtml_Page& Add(std::unique_ptr<THtml_Page> page);
-    /// The index of the first page whose path equals `path` exactly, or -1.
-    /// Constant time on average.
+    /// The index of the first page whose path equals `path` exactly (letter
+    /// case counts), or -1. Constant time on average.
     int Index_Of(std::string_view path) const;
+    /// The page at index; throws std::out_of_range past the end.
     THtml_Page& Item(std::size_t index) { return *Pages.at(index); }
     const THtml_Page& Item(std::size_t index) const { return *Pages.at(index); }
     std::size_t Count() const { return Pages.size(); }
+    /// Destroys every page.
     void Clear();
+    /// Takes out every page for which `drop` is true, keeping the order of the
+    /// others, and hands them to the caller, who decides how long they live
+    /// (a window may still show them).
+    std::vector<std::unique_ptr<THtml_Page>> Remove_If(const std::function<bool(const THtml_Page&)>& drop);
 
 private:
+    friend class THtml_Page;
+
+    /// Moves `page` from the index entry of `old_path` to that of its Path.
+    void Path_Changed(const THtml_Page& page, const std::string& old_path);
+    void Rebuild_Index();
+
     std::vector<std::unique_ptr<THtml_Page>> Pages;
-    std::unordered_map<std::string, int> First_Index;
+    struct TPath_Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+    };
+    /// For each path, the indices of its pages in ascending order (almost
+    /// always exactly one).
+    std::unordered_map<std::string, std::vector<int>, TPath_Hash, std::equal_to<>> Indices_By_Path;
 };
 
 }  // namespace brindle

@@ -1,0 +1,390 @@
+#include "inspection/html_page.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "html/element_table.h"
+#include "html/tokenizer.h"
+#include "inspection/download_time.h"
+#include "inspection/tag_checks.h"
+#include "reports/message_boxes.h"
+#include "site/expanded_url.h"
+
+namespace brindle {
+
+namespace {
+
+std::string Error_Text(int error) { return std::generic_category().message(error); }
+
+class TFile_Descriptor {
+public:
+    explicit TFile_Descriptor(int descriptor) : Descriptor(descriptor) {}
+    ~TFile_Descriptor() { ::close(Descriptor); }
+    TFile_Descriptor(const TFile_Descriptor&) = delete;
+    TFile_Descriptor& operator=(const TFile_Descriptor&) = delete;
+    int Get() const { return Descriptor; }
+
+private:
+    int Descriptor;
+};
+
+/// Reads the regular file at path into text. Gives the reason when it cannot:
+/// the system's words for a failed open or read, or Not_Text_Reason. Reading
+/// stops at the first NUL byte, so a large binary file is not read whole.
+std::optional<std::string> Read_Text_File(const std::string& path, std::string& text) {
+    // Without O_NONBLOCK a pipe put in place of the file would wait for a writer forever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return Error_Text(errno);
+    const TFile_Descriptor file(descriptor);
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) return Error_Text(errno);
+    if (S_ISDIR(status.st_mode)) return Error_Text(EISDIR);
+    if (!S_ISREG(status.st_mode)) return std::string("not a regular file");
+
+    // One read more than the size reports, so that a file that grew is still
+    // read whole and its end is seen without another allocation.
+    std::size_t used = 0;
+    text.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() * 2);
+        const ssize_t count = ::read(file.Get(), text.data() + used, text.size() - used);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return Error_Text(errno);
+        }
+        if (count == 0) break;
+        if (std::memchr(text.data() + used, '\0', static_cast<std::size_t>(count)) != nullptr)
+            return std::string(Not_Text_Reason);
+        used += static_cast<std::size_t>(count);
+    }
+    text.resize(used);
+    return std::nullopt;
+}
+
+/// Why something that is not a regular file stands at path, or none when
+/// nothing does. Nothing there is opened: a device or a pipe could block or
+/// act on being opened.
+std::optional<std::string> Obstacle_At(const std::string& path) {
+    if (!Is_Absolute(path)) return std::nullopt;
+    struct stat link_status {};
+    if (::lstat(path.c_str(), &link_status) != 0) return std::nullopt;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (!S_ISLNK(link_status.st_mode)) return Error_Text(errno);
+        return std::string(errno == ELOOP ? "a loop of symbolic links" : "broken symbolic link");
+    }
+    if (S_ISDIR(status.st_mode)) return Error_Text(EISDIR);
+    if (S_ISREG(status.st_mode)) return std::nullopt;  // appeared since the facts were read
+    return std::string("not a regular file");
+}
+
+/// One step of the tree walk still to be finished: the children of Element,
+/// from token Next up to Last. The top level has no element.
+struct TWalk_Frame {
+    THtml_Object_List* List;
+    std::int32_t Next;
+    std::int32_t Last;
+    TCompound_Tag_Object* Element = nullptr;
+    std::int32_t Start_Index = -1;  ///< the element's start tag
+};
+
+/// The walk over a loaded page's tokens that builds its element tree and
+/// checks every tag and compound element.
+///
+/// Each element's content is walked as its own range of tokens, and a range
+/// ends once a token at its last index or later has been handled. An element
+/// whose partner lies beyond the range that holds it (tags closed out of
+/// order) therefore ends that range too, and the enclosing range goes on after
+/// the partner of its own element, so some tokens are walked twice. That is
+/// the walk's rule, not an accident, and the explicit stack keeps it: each
+/// frame is exactly one range.
+///
+/// The stack replaces recursion so that a page of deeply nested elements
+/// cannot exhaust the stack of the thread that inspects it.
+class TPage_Walk {
+public:
+    TPage_Walk(THtml_Page& page, const TInspection_Settings& settings)
+        : Page(page),
+          Tokens(page.Structure.Tokens),
+          Settings(settings),
+          Analysis{page.Lines, page.Log, page.Links, page.Anchors, page.Path, settings} {}
+
+    void Build_Tree() {
+        if (Tokens.Count() == 0) return;
+        std::vector<TWalk_Frame> frames;
+        frames.push_back({&Page.Structure.Objects, 0, Tokens.Count() - 1});
+        while (!frames.empty()) {
+            // Every range handles its first token, whatever its last.
+            const std::int32_t index = frames.back().Next;
+            const TToken& token = Tokens.Item(index);
+            switch (token.Token_Type()) {
+                case TToken_Type::Start_Tag:
+                    if (std::optional<TWalk_Frame> content = Analyse_Element(frames.back(), index)) {
+                        frames.push_back(*content);
+                        continue;
+                    }
+                    break;
+                case TToken_Type::End_Tag:
+                case TToken_Type::Comment: frames.back().Next = index + 1; break;
+                case TToken_Type::Text:
+                    Add_Text(*frames.back().List, token);
+                    frames.back().Next = index + 1;
+                    break;
+            }
+            while (!frames.empty() && frames.back().Next > frames.back().Last) {
+                const TWalk_Frame done = frames.back();
+                frames.pop_back();
+                if (done.Element != nullptr) frames.back().Next = Finish_Element(*done.Element, done.Start_Index);
+            }
+        }
+    }
+
+private:
+    /// The token that ends the content of the start tag at index: its end tag,
+    /// else the last token of its implied content; -1 when it has neither.
+    std::int32_t Partner_Of(const TToken& token) const {
+        if (token.Is_Paired()) return token.Pair_Index();
+        if (token.Has_Content()) return token.Content_End();
+        return -1;
+    }
+
+    /// Makes, checks and appends to the frame's list the element of the start
+    /// tag at index. Gives the range of its content when that is to be walked;
+    /// otherwise sets where the frame goes on.
+    std::optional<TWalk_Frame> Analyse_Element(TWalk_Frame& frame, std::int32_t index) {
+        const TToken& token = Tokens.Item(index);
+        const TTag_Id id = token.Tag_Id();
+        std::unique_ptr<THtml_Object> object = Create_Html_Object(id, token.Name());
+        if (id != Tag_Comment && id != Tag_Doctype && id != Tag_Meta) {
+            if (token.Has_Attributes())
+                Parse_Attributes(Analysis, token, *object);
+            else
+                Analyse_Tag(Analysis, *object, token.Start, token.Finish);
+        }
+        THtml_Object& element = frame.List->Add(std::move(object));
+        if (id < Page.Element_Present.size()) Page.Element_Present[id] = true;
+
+        const TEnd_Tag_Rule rule = End_Tag_Rule_Of(id);
+        const std::int32_t partner = rule == TEnd_Tag_Rule::None ? -1 : Partner_Of(token);
+        if (partner < 0) {
+            frame.Next = index + 1;
+            if (rule == TEnd_Tag_Rule::Required && Settings.Inspect)
+                Page.Log.Log_Kind_At(TInspection_Kind::Open_Without_Close, Page.Lines.Locate(token.Start),
+                                     Page.Lines.Locate(token.Finish), "<" + token.Name() + ">");
+            return std::nullopt;
+        }
+        // The content of these is not HTML of the page: neither walked nor checked.
+        if (id == Tag_Embed || id == Tag_Meta || id == Tag_Script) {
+            frame.Next = partner + 1;
+            return std::nullopt;
+        }
+        TCompound_Tag_Object& compound = *element.As_Compound();
+        if (partner <= index) {
+            // Empty content, which the pairing never records; nothing to walk.
+            frame.Next = Finish_Element(compound, index);
+            return std::nullopt;
+        }
+        return TWalk_Frame{&compound.Children(), index + 1, partner, &compound, index};
+    }
+
+    /// Ends a compound element whose content has been walked: the title, then
+    /// the permitted-content check. Gives the index after its partner.
+    std::int32_t Finish_Element(TCompound_Tag_Object& element, std::int32_t start_index) {
+        const TToken& token = Tokens.Item(start_index);
+        const std::int32_t partner = Partner_Of(token);
+        if (element.Tag_Id() == Tag_Title) {
+            const THtml_Object* text = element.Children().Locate_Tag(Tag_Text);
+            Page.Title = text != nullptr && text->As_Simple() != nullptr ? text->As_Simple()->Text() : std::string();
+        }
+        if (Settings.Inspect) Check_Content(Analysis, element, token.Start, Tokens.Item(partner).Finish);
+        return partner + 1;
+    }
+
+    void Add_Text(THtml_Object_List& list, const TToken& token) {
+        list.Add(std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string(),
+                                                      Page.Lines.Substring(token.Start, token.Finish)));
+    }
+
+    THtml_Page& Page;
+    const TToken_List& Tokens;
+    const TInspection_Settings& Settings;
+    TPage_Analysis Analysis;
+};
+
+/// The links pass (anchor states, the total size, the facts for the document
+/// hints), then the download time check and the document-level hints.
+void Finish_Page(THtml_Page& page, const TInspection_Settings& settings) {
+    page.Total_Size = page.Size;
+    TLink_Summary summary;
+    for (std::size_t i = 0; i < page.Links.Count(); ++i) {
+        TExpanded_URL& link = page.Links.Item(i);
+        if (link.Location == TURL_Location::In_Page) {
+            link.Anchor_State = page.Anchors.Contains_Ignoring_Case(link.Anchor) ? Anchor_Found : Anchor_Missing;
+            continue;
+        }
+        link.Anchor_State = Anchor_Unchecked;
+        if (link.File_Kind == TFile_Kind::Image_File) page.Total_Size += link.Size;
+        if (link.Location == TURL_Location::File_URL) summary.Uses_File_URL = true;
+        summary.Has_Outbound_Link = true;
+    }
+    if (settings.Load_Times) Time_Check(page.Log, page.Total_Size, settings);
+    if (settings.Inspect) Document_Hints(page.Log, page.Element_Present, summary);
+}
+
+}  // namespace
+
+void TStructure::Clear() {
+    Objects.Clear();
+    // Moving empty lists in releases the memory that held the items as well.
+    Objects = THtml_Object_List();
+    Tokens = TToken_List();
+}
+
+THtml_Page::THtml_Page(const TURL_File& source, const TInspection_Settings& settings)
+    : TURL_File(source.Path), Log(settings) {
+    if (Access_Failed) Show_Warning(File_Access_Caption, File_Access_Warning(*this));
+    Load(settings);
+}
+
+THtml_Page::~THtml_Page() = default;
+
+void THtml_Page::Log_System_Message(std::string_view text) {
+    // Added past any limit: the only message of the page must not be lost.
+    const TMessage_Level level = TMessage_Level::System;
+    Log.Add(std::make_shared<const TLogged_Message>(level, Level_Name(level), text));
+}
+
+bool THtml_Page::Read_Lines() {
+    std::string text;
+    std::optional<std::string> failure;
+    if (Exists || Access_Failed) {
+        // A record whose facts could not be read is tried all the same: the
+        // attempt tells why the file cannot be read, or reads it after all.
+        failure = Read_Text_File(Path, text);
+    } else {
+        failure = Obstacle_At(Path);
+        if (!failure) return false;  // a missing file: an empty page
+    }
+    if (failure) {
+        Log_System_Message(std::string(Unable_To_Read_Text) + Path + ": " + *failure);
+        return false;
+    }
+    try {
+        Lines = TExtended_String_List::From_Text(text);
+    } catch (const ENull_List& error) {
+        Log_System_Message(error.what());
+        return false;
+    }
+    return true;
+}
+
+void THtml_Page::Load(const TInspection_Settings& settings) {
+    if (Loaded) Unload();
+    Log.Reset(settings);
+    Element_Present.fill(false);
+    Links.Clear();
+    Anchors.Clear();
+    Title.clear();
+    Total_Size = 0;
+
+    if (Read_Lines()) {
+        // A line end separates words and attributes just as a blank does.
+        for (std::int32_t i = 0; i < Lines.Count(); ++i) Lines.Append_To_Line(i, " ");
+        Structure.Tokens = Tokenize(Lines, Log);
+        TPage_Walk(*this, settings).Build_Tree();
+        Finish_Page(*this, settings);
+    } else if (Exists) {
+        Total_Size = Size;
+    }
+    Loaded = true;
+}
+
+void THtml_Page::Unload() {
+    Structure.Clear();
+    Lines = TExtended_String_List();
+    Loaded = false;
+}
+
+bool THtml_Page::Change_Extension(int mode) {
+    std::string_view extension;
+    switch (mode) {
+        case 0: extension = ".html"; break;
+        case 1: extension = ".htm"; break;
+        default: return true;
+    }
+    const std::string old_path = Path;
+    if (!Set_Extension(extension)) {
+        Show_Warning("Extension not changed",
+                     "Could not change file extension of " + Path + " to " + std::string(extension));
+        return false;
+    }
+    if (Owner != nullptr && Path != old_path) Owner->Path_Changed(*this, old_path);
+    return true;
+}
+
+THTML_Page_List::~THTML_Page_List() = default;
+
+THtml_Page& THTML_Page_List::Add(std::unique_ptr<THtml_Page> page) {
+    if (!page) throw std::invalid_argument("null page added to a page list");
+    if (page->Owner != nullptr) throw std::invalid_argument("page added to a second page list");
+    const int index = static_cast<int>(Pages.size());
+    Indices_By_Path[page->Path].push_back(index);
+    page->Owner = this;
+    return *Pages.emplace_back(std::move(page));
+}
+
+int THTML_Page_List::Index_Of(std::string_view path) const {
+    const auto found = Indices_By_Path.find(path);
+    return found == Indices_By_Path.end() ? -1 : found->second.front();
+}
+
+void THTML_Page_List::Clear() {
+    Pages.clear();
+    Indices_By_Path.clear();
+}
+
+std::vector<std::unique_ptr<THtml_Page>> THTML_Page_List::Remove_If(
+    const std::function<bool(const THtml_Page&)>& drop) {
+    std::vector<std::unique_ptr<THtml_Page>> kept;
+    std::vector<std::unique_ptr<THtml_Page>> removed;
+    for (std::unique_ptr<THtml_Page>& page : Pages) {
+        if (drop(*page)) {
+            page->Owner = nullptr;
+            removed.push_back(std::move(page));
+        } else {
+            kept.push_back(std::move(page));
+        }
+    }
+    Pages = std::move(kept);
+    Rebuild_Index();
+    return removed;
+}
+
+void THTML_Page_List::Path_Changed(const THtml_Page& page, const std::string& old_path) {
+    const auto old_entry = Indices_By_Path.find(old_path);
+    if (old_entry == Indices_By_Path.end()) return;
+    std::vector<int>& old_indices = old_entry->second;
+    const auto at = std::ranges::find_if(old_indices, [&](int i) { return Pages[static_cast<std::size_t>(i)].get() == &page; });
+    if (at == old_indices.end()) return;
+    const int index = *at;
+    old_indices.erase(at);
+    if (old_indices.empty()) Indices_By_Path.erase(old_entry);
+    std::vector<int>& new_indices = Indices_By_Path[page.Path];
+    new_indices.insert(std::ranges::upper_bound(new_indices, index), index);
+}
+
+void THTML_Page_List::Rebuild_Index() {
+    Indices_By_Path.clear();
+    for (std::size_t i = 0; i < Pages.size(); ++i) Indices_By_Path[Pages[i]->Path].push_back(static_cast<int>(i));
+}
+
+}  // namespace brindle

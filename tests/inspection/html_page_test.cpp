@@ -1,0 +1,521 @@
+#include "inspection/html_page.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/temp_folder.h"
+#include "support/recording_presenter.h"
+
+namespace brindle {
+namespace {
+
+using test_support::TTemp_Folder;
+using K = TInspection_Kind;
+
+struct TSwitches {
+    bool inspect = true, warnings = true, hints = true, load_times = false;
+};
+
+TInspection_Settings Page_Settings(TSwitches switches = {}) {
+    TInspection_Settings settings;
+    settings.Inspect = switches.inspect;
+    settings.Broken_Links = true;
+    settings.Log_Settings.Level_Switches = {true, true, switches.warnings, switches.hints, false, false, false, false};
+    settings.Log_Settings.Message_Limit = 1000;
+    settings.Load_Times = switches.load_times;
+    settings.Bits_Per_Second = 28800;
+    settings.Time_Limit = 10;
+    return settings;
+}
+
+std::unique_ptr<THtml_Page> Open_Page(const std::string& path, const TInspection_Settings& settings = Page_Settings()) {
+    return std::make_unique<THtml_Page>(TURL_File(path), settings);
+}
+
+std::vector<std::string> Texts(const TError_Log& log) {
+    std::vector<std::string> texts;
+    for (const TMessage_Ptr& message : log.Messages()) texts.push_back(message->Text);
+    return texts;
+}
+
+std::string Text_Of(K kind) { return std::string(Catalogue_Row(kind).Text); }
+
+/// The tree as text: free text in quotes, an element by its name, a compound
+/// element's children in brackets, siblings joined by blanks.
+std::string Tree_Text(const THtml_Object_List& list) {
+    std::string text;
+    for (const auto& object : list) {
+        if (!text.empty()) text += ' ';
+        if (const TSimple_Tag_Object* simple = object->As_Simple(); simple && object->Tag_Id() == Tag_Text)
+            text += "'" + simple->Text() + "'";
+        else
+            text += object->Name();
+        if (const TCompound_Tag_Object* compound = object->As_Compound())
+            text += "(" + Tree_Text(compound->Children()) + ")";
+    }
+    return text;
+}
+
+/// Runs look as the unprivileged user nobody when the tests run as the
+/// superuser, whom permissions do not bind; the answer comes back as the
+/// child's exit status.
+bool Look_Without_Privileges(const std::function<bool()>& look) {
+    if (::geteuid() != 0) return look();
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(look() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    return WEXITSTATUS(status) == 0;
+}
+
+// Loading
+
+TEST(Html_Page, A_Missing_File_Gives_An_Empty_Page) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Path("Missing.htm"));
+    EXPECT_EQ(page->Path, temp.Path("Missing.htm"));
+    EXPECT_FALSE(page->Exists);
+    EXPECT_TRUE(page->Loaded);
+    EXPECT_EQ(page->Log.Count(), 0u);  // not even the page-wide hints
+    EXPECT_EQ(page->Lines.Count(), 0);
+    EXPECT_EQ(page->Structure.Tokens.Count(), 0);
+    EXPECT_EQ(page->Total_Size, 0);
+    EXPECT_EQ(page->Links.Count(), 0u);
+}
+
+TEST(Html_Page, A_Remote_Address_Gives_An_Empty_Page) {
+    const auto page = Open_Page("http://www.example.com/index.htm");
+    EXPECT_EQ(page->Path, "http://www.example.com/index.htm");
+    EXPECT_FALSE(page->Exists);
+    EXPECT_EQ(page->Log.Count(), 0u);
+}
+
+TEST(Html_Page, Loads_Lines_Tokens_And_Tree_Keeping_The_Letter_Case_Of_The_Path) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("Site/Index.HTM", "<HTML><TITLE>Home</TITLE>\r\n<BODY>Hello\n</BODY></HTML>");
+    const auto page = Open_Page(path);
+    EXPECT_EQ(page->Path, path);
+    EXPECT_TRUE(page->Exists);
+    EXPECT_TRUE(page->Loaded);
+    ASSERT_EQ(page->Lines.Count(), 3);
+    EXPECT_EQ(page->Lines.Line(0), "<HTML><TITLE>Home</TITLE> ");
+    EXPECT_EQ(page->Lines.Line(1), "<BODY>Hello ");
+    EXPECT_EQ(page->Lines.Line(2), "</BODY></HTML> ");
+    EXPECT_EQ(page->Structure.Tokens.Count(), 8);
+    // The blank appended to a line joins the text before the line end.
+    EXPECT_EQ(Tree_Text(page->Structure.Objects), "HTML(TITLE('Home') BODY('Hello '))");
+    EXPECT_EQ(page->Title, "Home");
+    for (std::string_view name : {"HTML", "TITLE", "BODY"}) EXPECT_TRUE(page->Element_Present[Tag_Id_Of(name)]);
+    EXPECT_FALSE(page->Element_Present[Tag_Id_Of("HEAD")]);
+    EXPECT_FALSE(page->Element_Present[Tag_Text]);
+    EXPECT_EQ(page->Total_Size, page->Size);
+}
+
+TEST(Html_Page, Takes_The_Title_From_The_Last_Title_Element) {
+    const struct {
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"<TITLE>Home</TITLE>", "Home"},
+        {"<TITLE><B>Home</B></TITLE>", ""},
+        {"<TITLE>First</TITLE><TITLE>Second</TITLE>", "Second"},
+        {"<TITLE>First</TITLE><TITLE></TITLE>", ""},
+        {"<TITLE><B>bold</B>plain</TITLE>", "plain"},
+        {"<title>Home", ""},  // never closed: no content
+        {"<P>No title", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TTemp_Folder temp;
+        EXPECT_EQ(Open_Page(temp.Write("a.htm", c.text))->Title, c.title);
+    }
+}
+
+TEST(Html_Page, Skips_The_Content_Of_Script_Embed_And_Meta) {
+    const struct {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"<SCRIPT>if (a) <B>x</B></SCRIPT><I>y</I>", "SCRIPT() I('y')"},
+        {"<EMBED SRC=a.mid><B>x</B></EMBED>after", "EMBED() 'after'"},
+        {"<!DOCTYPE html><!-- note --><META NAME=a>text", "!DOCTYPE META 'text'"},
+        // Without its end tag a SCRIPT has no content, and the walk goes on.
+        {"<SCRIPT>x<B>y</B>", "SCRIPT() 'x' B('y')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TTemp_Folder temp;
+        const auto page = Open_Page(temp.Write("a.htm", c.text));
+        EXPECT_EQ(Tree_Text(page->Structure.Objects), c.tree);
+    }
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<SCRIPT><B>x</B></SCRIPT>"));
+    EXPECT_TRUE(page->Element_Present[Tag_Script]);
+    EXPECT_FALSE(page->Element_Present[Tag_B]);  // not met by the walk
+}
+
+TEST(Html_Page, Walks_Tags_Closed_Out_Of_Order_By_Ranges) {
+    // B holds tokens 1-3 and I tokens 2-5: I's walk ends B's range too, and the
+    // top level goes on after B's end tag, so "more" is walked twice.
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<B><I>text</B>more</I>"));
+    EXPECT_EQ(Tree_Text(page->Structure.Objects), "B(I('text' 'more')) 'more'");
+}
+
+TEST(Html_Page, Closes_Elements_Whose_End_Tag_Was_Left_Out) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<UL><LI>one<LI>two</UL><P>a<P>b"));
+    EXPECT_EQ(Tree_Text(page->Structure.Objects), "UL(LI('one') LI('two')) P('a') P() 'b'");
+}
+
+TEST(Html_Page, Reports_A_Missing_Required_End_Tag_On_Its_Start_Tag) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("a.htm", "<TITLE>t</TITLE>\n<b>bold");
+    const std::string open_without_close = Text_Of(K::Open_Without_Close) + ":<b>";
+    const auto page = Open_Page(path);
+    std::vector<const TLocated_Logged_Message*> found;
+    for (const TMessage_Ptr& message : page->Log.Messages())
+        if (message->Text == open_without_close) found.push_back(message->As_Located());
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_NE(found[0], nullptr);
+    EXPECT_EQ(found[0]->Start, (TText_Location{1, 1, 18}));
+    EXPECT_EQ(found[0]->Finish, (TText_Location{1, 3, 20}));
+    EXPECT_EQ(found[0]->Level, TMessage_Level::Warning);
+
+    for (const TSwitches switches : {TSwitches{.inspect = false}, TSwitches{.warnings = false}}) {
+        const auto quiet = Open_Page(path, Page_Settings(switches));
+        for (const std::string& text : Texts(quiet->Log)) EXPECT_NE(text, open_without_close);
+    }
+}
+
+TEST(Html_Page, Builds_A_Deeply_Nested_Tree_Without_Exhausting_The_Stack) {
+    constexpr int depth = 100000;
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<B>\n";
+    text += "core";
+    for (int i = 0; i < depth; ++i) text += "</B>\n";
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("deep.htm", text), Page_Settings({.inspect = false}));
+    int levels = 0;
+    const THtml_Object_List* list = &page->Structure.Objects;
+    for (;;) {
+        const auto inner = std::ranges::find_if(*list, [](const auto& object) { return object->As_Compound(); });
+        if (inner == list->end()) break;
+        ++levels;
+        list = &(*inner)->As_Compound()->Children();
+    }
+    EXPECT_EQ(levels, depth);
+    EXPECT_EQ(Tree_Text(*list), "'core'");
+    page->Unload();
+}
+
+TEST(Html_Page, Logs_The_Time_After_Located_Messages_And_Before_The_Hints) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("a.htm", "<b>" + std::string(76800, 'x'));
+    const auto page = Open_Page(path, Page_Settings({.load_times = true}));
+    EXPECT_EQ(page->Total_Size, 76803);
+    EXPECT_EQ(Texts(page->Log),
+              (std::vector<std::string>{
+                  Text_Of(K::Open_Without_Close) + ":<b>",
+                  "Typical download time (at 28800) will be 12 seconds. Total download size (including images) "
+                  "is 76803 bytes",
+                  Text_Of(K::No_Outbound_Links), Text_Of(K::No_Title), Text_Of(K::Physical_Elements)}));
+}
+
+TEST(Html_Page, Skips_The_Time_Without_A_Speed_Or_With_Load_Times_Off) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("a.htm", "<TITLE>t</TITLE>" + std::string(100000, 'x'));
+    TInspection_Settings no_speed = Page_Settings({.load_times = true});
+    no_speed.Bits_Per_Second = 1;
+    TInspection_Settings off = Page_Settings();
+    for (const TInspection_Settings& settings : {no_speed, off}) {
+        const auto page = Open_Page(path, settings);
+        EXPECT_EQ(page->Total_Size, 100016);
+        for (const TMessage_Ptr& message : page->Log.Messages()) EXPECT_NE(message->Severity, "Time");
+    }
+}
+
+TEST(Html_Page, Gives_No_Page_Wide_Hints_Without_Inspect) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<FRAMESET><FRAME></FRAMESET><B>x</B>"),
+                                Page_Settings({.inspect = false}));
+    EXPECT_EQ(page->Log.Count(), 0u);
+}
+
+// Files that cannot be analysed
+
+struct TUnreadable_Case {
+    const char* name;
+    std::function<std::string(const TTemp_Folder&)> make;  ///< gives the page's path
+    std::function<std::string(const std::string&)> message;
+};
+
+void Expect_One_System_Message(const THtml_Page& page, const std::string& text) {
+    EXPECT_TRUE(page.Loaded);
+    ASSERT_EQ(page.Log.Count(), 1u);
+    const TLogged_Message& message = *page.Log.Messages()[0];
+    EXPECT_EQ(message.As_Located(), nullptr);
+    EXPECT_EQ(message.Level, TMessage_Level::System);
+    EXPECT_EQ(message.Severity, "SYSTEM");
+    EXPECT_EQ(message.Text, text);
+    EXPECT_EQ(page.Links.Count(), 0u);
+    EXPECT_EQ(page.Lines.Count(), 0);
+    EXPECT_EQ(page.Structure.Tokens.Count(), 0);
+    EXPECT_EQ(page.Log.Counts().Count_Of(TMessage_Level::System), 1);
+}
+
+TEST(Html_Page, A_File_That_Cannot_Be_Analysed_Stays_A_Page_With_One_System_Message) {
+    const auto unable = [](const char* reason) {
+        return [reason](const std::string& path) { return "Unable to read " + path + ": " + reason; };
+    };
+    const auto fixed = [](const char* text) { return [text](const std::string&) { return std::string(text); }; };
+    const TUnreadable_Case cases[] = {
+        {"empty file", [](const TTemp_Folder& t) { return t.Write("a.htm", ""); }, fixed("Zero lines in file")},
+        {"only line ends", [](const TTemp_Folder& t) { return t.Write("a.htm", "\r\n\n\r"); },
+         fixed("No text in file")},
+        {"binary file",
+         [](const TTemp_Folder& t) { return t.Write("a.htm", std::string("GIF89a\x01\x00\x02", 9)); },
+         unable("not a text file (it holds a NUL byte)")},
+        {"NUL late in a page",
+         [](const TTemp_Folder& t) {
+             return t.Write("a.htm", "<A HREF=b.htm>b</A>" + std::string(100000, ' ') + std::string(1, '\0'));
+         },
+         unable("not a text file (it holds a NUL byte)")},
+        {"folder named like a page", [](const TTemp_Folder& t) { return t.Make_Folder("a.htm"); },
+         unable("Is a directory")},
+        {"broken symbolic link",
+         [](const TTemp_Folder& t) {
+             std::filesystem::create_symlink(t.Path("gone.htm"), t.Path("a.htm"));
+             return t.Path("a.htm");
+         },
+         unable("broken symbolic link")},
+        {"loop of symbolic links",
+         [](const TTemp_Folder& t) {
+             std::filesystem::create_symlink(t.Path("b.htm"), t.Path("a.htm"));
+             std::filesystem::create_symlink(t.Path("a.htm"), t.Path("b.htm"));
+             return t.Path("a.htm");
+         },
+         unable("a loop of symbolic links")},
+        {"named pipe",
+         [](const TTemp_Folder& t) {
+             ::mkfifo(t.Path("a.htm").c_str(), 0644);
+             return t.Path("a.htm");
+         },
+         unable("not a regular file")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTemp_Folder temp;
+        const std::string path = c.make(temp);
+        std::unique_ptr<THtml_Page> page;
+        ASSERT_NO_THROW(page = Open_Page(path, Page_Settings({.load_times = true})));
+        Expect_One_System_Message(*page, c.message(path));
+        EXPECT_EQ(page->Total_Size, page->Size);
+        EXPECT_EQ(page->Title, "");
+    }
+}
+
+TEST(Html_Page, A_File_Without_Read_Permission_Stays_A_Page) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("a.htm", "<TITLE>secret</TITLE>");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    const bool kept = Look_Without_Privileges([&path] {
+        const TScoped_Recording_Presenter presenter;
+        const auto page = Open_Page(path);
+        return page->Exists && page->Log.Count() == 1 && presenter->Messages().empty() &&
+               page->Log.Messages()[0]->Text == "Unable to read " + path + ": Permission denied" &&
+               page->Log.Messages()[0]->Level == TMessage_Level::System && page->Total_Size == page->Size;
+    });
+    EXPECT_TRUE(kept);
+}
+
+TEST(Html_Page, Warns_When_The_Facts_Of_Its_File_Cannot_Be_Read) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("locked/a.htm", "<TITLE>locked</TITLE>");
+    std::filesystem::permissions(temp.Path("locked"), std::filesystem::perms::none);
+    std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    const bool warned = Look_Without_Privileges([&path] {
+        const TScoped_Recording_Presenter presenter;
+        const auto page = Open_Page(path);
+        const std::vector<TMessage_Request> boxes = presenter->Messages();
+        return page->Access_Failed && !page->Exists && boxes.size() == 1 &&
+               boxes[0].Caption == "Error opening file" && boxes[0].Kind == TMessage_Kind::Warning &&
+               boxes[0].Text == "Brindle trapped an exception accessing " + path +
+                                    " possibly due to competing Explore processes." &&
+               page->Log.Count() == 1 &&
+               page->Log.Messages()[0]->Text == "Unable to read " + path + ": Permission denied";
+    });
+    std::filesystem::permissions(temp.Path("locked"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(warned);
+}
+
+TEST(Html_Page, Shows_No_Warning_For_A_File_Whose_Facts_Were_Read) {
+    TTemp_Folder temp;
+    const TScoped_Recording_Presenter presenter;
+    Open_Page(temp.Write("a.htm", "<P>x"));
+    Open_Page(temp.Path("missing.htm"));
+    EXPECT_TRUE(presenter->Messages().empty());
+}
+
+// Unloading and loading again
+
+TEST(Html_Page, Unload_Keeps_The_Summary_And_Releases_The_Rest) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<TITLE>Home</TITLE><b>bold"));
+    const std::vector<std::string> texts = Texts(page->Log);
+    const TLog_Stamp stamp = page->Log.Stamp();
+    page->Unload();
+    EXPECT_FALSE(page->Loaded);
+    EXPECT_EQ(page->Lines.Count(), 0);
+    EXPECT_EQ(page->Structure.Tokens.Count(), 0);
+    EXPECT_TRUE(page->Structure.Objects.Is_Empty());
+    EXPECT_EQ(page->Title, "Home");
+    EXPECT_EQ(Texts(page->Log), texts);
+    EXPECT_EQ(page->Log.Stamp(), stamp);
+    EXPECT_TRUE(page->Element_Present[Tag_B]);
+}
+
+TEST(Html_Page, Unload_Gives_Back_The_Memory_Of_Text_Tokens_And_Tree) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "<P>word <B>bold</B> text\n";
+    TTemp_Folder temp;
+    const std::string path = temp.Write("big.htm", text);
+    const TInspection_Settings settings = Page_Settings({.inspect = false});
+    const std::size_t before = ::mallinfo2().uordblks;
+    const auto page = Open_Page(path, settings);
+    const std::size_t loaded = ::mallinfo2().uordblks;
+    page->Unload();
+    const std::size_t after = ::mallinfo2().uordblks;
+    // Some allocators keep no statistics (the sanitizers' among them).
+    if (loaded == before) GTEST_SKIP() << "the allocator keeps no statistics";
+    EXPECT_GT(loaded - before, 1000000u);
+    EXPECT_LT(after - before, 16384u) << "held after unloading";
+}
+
+TEST(Html_Page, Load_Again_Starts_Afresh) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("a.htm", "<TITLE>Home</TITLE><b>bold");
+    const auto page = Open_Page(path);
+    const std::vector<std::string> texts = Texts(page->Log);
+    page->Unload();
+    temp.Write("a.htm", "<I>x</I>");
+    page->Load(Page_Settings());
+    EXPECT_TRUE(page->Loaded);
+    EXPECT_EQ(page->Title, "");
+    EXPECT_FALSE(page->Element_Present[Tag_B]);
+    EXPECT_TRUE(page->Element_Present[Tag_I]);
+    EXPECT_EQ(Texts(page->Log), (std::vector<std::string>{Text_Of(K::No_Outbound_Links), Text_Of(K::No_Title),
+                                                          Text_Of(K::Physical_Elements)}));
+    page->Load(Page_Settings());  // loaded: unloads first
+    EXPECT_EQ(Tree_Text(page->Structure.Objects), "I('x')");
+}
+
+// Renaming
+
+TEST(Html_Page, Change_Extension_Renames_The_File) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<P>x"));
+    const TScoped_Recording_Presenter presenter;
+    EXPECT_TRUE(page->Change_Extension(2));
+    EXPECT_EQ(page->Path, temp.Path("a.htm"));
+    EXPECT_TRUE(page->Change_Extension(0));
+    EXPECT_EQ(page->Path, temp.Path("a.html"));
+    EXPECT_TRUE(std::filesystem::exists(temp.Path("a.html")));
+    EXPECT_TRUE(page->Change_Extension(1));
+    EXPECT_EQ(page->Path, temp.Path("a.htm"));
+    EXPECT_TRUE(presenter->Messages().empty());
+}
+
+TEST(Html_Page, A_Failed_Rename_Warns_And_Keeps_The_Path) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<P>x"));
+    temp.Write("a.html", "taken");
+    const TScoped_Recording_Presenter presenter;
+    EXPECT_FALSE(page->Change_Extension(0));
+    EXPECT_EQ(page->Path, temp.Path("a.htm"));
+    EXPECT_EQ(temp.Read("a.html"), "taken");
+    const std::vector<TMessage_Request> boxes = presenter->Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Caption, "Extension not changed");
+    EXPECT_EQ(boxes[0].Text, "Could not change file extension of " + temp.Path("a.htm") + " to .html");
+    EXPECT_EQ(boxes[0].Kind, TMessage_Kind::Warning);
+}
+
+// The page list
+
+TEST(HTML_Page_List, Finds_Pages_By_Exact_Path) {
+    TTemp_Folder temp;
+    THTML_Page_List pages;
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), -1);
+    pages.Add(Open_Page(temp.Write("a.htm", "<P>a")));
+    pages.Add(Open_Page(temp.Write("B.htm", "<P>b")));
+    pages.Add(Open_Page(temp.Path("missing.htm")));
+    pages.Add(Open_Page(temp.Path("a.htm")));  // the same path again
+    EXPECT_EQ(pages.Count(), 4u);
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), 0);
+    EXPECT_EQ(pages.Index_Of(temp.Path("B.htm")), 1);
+    EXPECT_EQ(pages.Index_Of(temp.Path("missing.htm")), 2);
+    EXPECT_EQ(pages.Index_Of(temp.Path("b.htm")), -1);
+    EXPECT_EQ(pages.Index_Of(temp.Path("A.htm")), -1);
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm ")), -1);
+    EXPECT_EQ(pages.Item(1).Path, temp.Path("B.htm"));
+    EXPECT_THROW(pages.Item(4), std::out_of_range);
+    EXPECT_THROW(pages.Add(nullptr), std::invalid_argument);
+    pages.Clear();
+    EXPECT_EQ(pages.Count(), 0u);
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), -1);
+}
+
+TEST(HTML_Page_List, Remove_If_Keeps_The_Order_And_The_Index) {
+    TTemp_Folder temp;
+    THTML_Page_List pages;
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"}) pages.Add(Open_Page(temp.Write(name, "<P>x")));
+    std::vector<std::unique_ptr<THtml_Page>> dropped = pages.Remove_If([&](const THtml_Page& page) {
+        return page.Path == temp.Path("a.htm") || page.Path == temp.Path("c.htm");
+    });
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(dropped[0]->Path, temp.Path("a.htm"));
+    EXPECT_EQ(pages.Count(), 2u);
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), -1);
+    EXPECT_EQ(pages.Index_Of(temp.Path("b.htm")), 0);
+    EXPECT_EQ(pages.Index_Of(temp.Path("d.htm")), 1);
+    // A page taken out may join another list.
+    THTML_Page_List other;
+    other.Add(std::move(dropped[0]));
+    EXPECT_EQ(other.Index_Of(temp.Path("a.htm")), 0);
+}
+
+TEST(HTML_Page_List, Finds_A_Renamed_Page_Under_Its_New_Path) {
+    TTemp_Folder temp;
+    THTML_Page_List pages;
+    pages.Add(Open_Page(temp.Write("a.htm", "<P>x")));
+    pages.Add(Open_Page(temp.Path("a.html")));  // missing when made
+    pages.Add(Open_Page(temp.Write("b.htm", "<P>x")));
+    const TScoped_Recording_Presenter presenter;
+    ASSERT_TRUE(pages.Item(0).Change_Extension(0));
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), -1);
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.html")), 0);  // the first of the two
+    ASSERT_TRUE(pages.Item(2).Change_Extension(0));
+    EXPECT_EQ(pages.Index_Of(temp.Path("b.html")), 2);
+    ASSERT_TRUE(pages.Item(0).Change_Extension(1));
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), 0);
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.html")), 1);
+}
+
+}  // namespace
+}  // namespace brindle
