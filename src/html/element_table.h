@@ -279,7 +279,9 @@ bool Is_Deprecated(TTag_Id id);
     inline constexpr TTag_Id Ident = Tag_Id_Of(Name);         \
     static_assert(Ident >= First_Element_Id, Name " must be an element of the table");
 BRINDLE_TAG(Tag_Doctype, "!DOCTYPE")
+BRINDLE_TAG(Tag_Img, "IMG")
 BRINDLE_TAG(Tag_Listing, "LISTING")
+BRINDLE_TAG(Tag_Meta, "META")
 BRINDLE_TAG(Tag_P, "P")
 BRINDLE_TAG(Tag_Plaintext, "PLAINTEXT")
 BRINDLE_TAG(Tag_Script, "SCRIPT")
