@@ -16,7 +16,9 @@
 
 namespace brindle {
 
-/// What the checks of one page read and write.
+/// What the checks of one page read and write: the page's lines (whose
+/// positions the tokens use), its log, links, anchor names, path, and the
+/// settings of the exploration.
 struct TPage_Analysis {
     const TExtended_String_List& Lines;
     THTML_Error_Log& Log;
@@ -26,16 +28,23 @@ struct TPage_Analysis {
     const TInspection_Settings& Settings;
 };
 
-/// Splits a start tag's attribute text into attributes of element, then runs
-/// Analyse_Tag unless the attribute text is faulty.
+/// Splits the text after a start tag's name into attributes of element,
+/// logging quoting and syntax faults, then runs Analyse_Tag. A name and "="
+/// with no value before the ">" make the tag faulty: it is logged and gets no
+/// per-tag checks, links or anchor names. Comments, !DOCTYPE and META are
+/// left alone.
 void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element);
 
-/// The per-tag checks and the collection of links and anchor names; start and
-/// finish are the tag's "<" and ">".
+/// Marks the attributes present, collects the links and anchor names of
+/// element, then runs the per-tag checks (values, IMG usage, deprecated
+/// elements, browser support, permitted standards) as the settings ask. start
+/// and finish are the tag's "<" and ">", where every finding is located.
+/// Comments, !DOCTYPE and META are left alone.
 void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position start, TText_Position finish);
 
 /// Checks every direct child of element against its permitted content; start
-/// is the "<" of its start tag, finish the last character of its partner token.
+/// is the "<" of its start tag, finish the last character of its partner
+/// token. Does nothing unless the log's Inspect is on.
 void Check_Content(TPage_Analysis& page, const TCompound_Tag_Object& element, TText_Position start,
                    TText_Position finish);
 

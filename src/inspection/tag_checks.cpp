@@ -1,0 +1,362 @@
+#include "inspection/tag_checks.h"
+
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "html/attribute_table.h"
+#include "html/element_table.h"
+#include "html/standards.h"
+#include "html/tag_attribute.h"
+#include "inspection/error_log.h"
+#include "site/expanded_url.h"
+
+namespace brindle {
+namespace {
+
+// Conventions for the attribute scan:
+// - The scan walks the tag one character at a time from the blank that ended
+//   the tag name up to the character before the ">". Four positions mark the
+//   attribute being read: the first and last character of its name and of its
+//   value. A value that begins with a quote still has its quotes there; they
+//   are removed when the attribute is made.
+// - Quoting follows the tokenizer's rule, so that both agree on where quoted
+//   text ends: a double quote toggles the double-quoted stretch; a single quote
+//   toggles the single-quoted one only outside double quotes. The scan is
+//   quoted while either stretch is open.
+// - Unlike the tokenizer, the scan does not let a quoted value run on past the
+//   end of its line: the attribute is made with what the line holds and the
+//   quotes are closed.
+// - Every handler below changes the positions and the state and makes the
+//   attribute that the character completes; faults are logged as found, each
+//   at the one character that shows them.
+
+/// Where the scan stands.
+enum class TScan_State : std::uint8_t {
+    Between,       ///< outside any attribute
+    In_Name,       ///< reading a name
+    After_Name,    ///< a name ended by a blank; "=" or a new name may follow
+    After_Equals,  ///< a name and "="; the value comes next
+    In_Value,      ///< reading a value
+};
+
+/// Comments, the document type and META carry no attributes worth checking.
+constexpr bool Is_Left_Alone(TTag_Id id) { return id == Tag_Comment || id == Tag_Doctype || id == Tag_Meta; }
+
+constexpr bool Is_Quote(char c) { return c == '"' || c == '\''; }
+
+// Element names are written in ASCII; other bytes are kept as they are.
+void Append_Upper(std::string& text, std::string_view name) {
+    for (char c : name) text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+}
+
+class TAttribute_Scan {
+public:
+    TAttribute_Scan(TPage_Analysis& page, THtml_Object& element)
+        : Page(page), Lines(page.Lines), Element(element) {}
+
+    /// Scans from p, the blank after the tag name, up to and including last,
+    /// which must follow p; gives the state at the end: Between, or
+    /// After_Equals when the tag ends after a name and "=".
+    TScan_State Run(TText_Position p, TText_Position last) {
+        for (;;) {
+            if (Quoted() && Lines.Is_Line_End(p)) {
+                // Seen the end of a line inside quotes: a quoted value cannot span lines.
+                Finish_Pending(p);
+                In_Double_Quote = false;
+                In_Single_Quote = false;
+                State = TScan_State::Between;
+                Log_At(TInspection_Kind::Unclosed_String, p, " ");
+            }
+            Lines.Next_Position(p);
+            const char c = Lines.Char_At(p);
+            switch (c) {
+                case '"':
+                case '\'':
+                    On_Quote(c, p);
+                    break;
+                case ' ':
+                case '\t':
+                    if (!Quoted()) On_Blank(p);
+                    break;
+                case '=':
+                    if (!Quoted()) On_Equals(p);
+                    break;
+                default:
+                    if (!Quoted()) On_Other(p);
+                    break;
+            }
+            if (p == last) break;
+        }
+        Finish_Pending(p);
+        return State;
+    }
+
+private:
+    bool Quoted() const { return In_Double_Quote || In_Single_Quote; }
+
+    /// A quote opens a value after "=" and closes a quoted value; anywhere else
+    /// outside quotes it is out of place.
+    void On_Quote(char quote, TText_Position p) {
+        if (!Quoted()) {
+            switch (State) {
+                case TScan_State::After_Equals:
+                    Value_Start = p;
+                    State = TScan_State::In_Value;
+                    break;
+                case TScan_State::Between:
+                case TScan_State::In_Name:
+                case TScan_State::After_Name:
+                case TScan_State::In_Value:
+                    Log_At(TInspection_Kind::Unexpected_Character, p, std::string_view(&quote, 1));
+                    break;
+            }
+        }
+        if (quote == '"')
+            In_Double_Quote = !In_Double_Quote;
+        else if (!In_Double_Quote)
+            In_Single_Quote = !In_Single_Quote;
+        if (!Quoted() && State == TScan_State::In_Value) {
+            Value_End = p;
+            Make_Attribute(true);
+            State = TScan_State::Between;
+        }
+    }
+
+    /// A blank ends a name or an unquoted value.
+    void On_Blank(TText_Position p) {
+        switch (State) {
+            case TScan_State::In_Name:
+                Name_End = Lines.Position_Before(p);
+                State = TScan_State::After_Name;
+                break;
+            case TScan_State::In_Value:
+                Value_End = Lines.Position_Before(p);
+                State = TScan_State::Between;
+                Make_Attribute(true);
+                break;
+            case TScan_State::Between:
+            case TScan_State::After_Name:
+            case TScan_State::After_Equals:
+                break;
+        }
+    }
+
+    /// "=" belongs after a name; a second one before or inside the value is
+    /// out of place (and stays part of an unquoted value).
+    void On_Equals(TText_Position p) {
+        switch (State) {
+            case TScan_State::In_Name:
+                Name_End = Lines.Position_Before(p);
+                State = TScan_State::After_Equals;
+                break;
+            case TScan_State::After_Name:
+                State = TScan_State::After_Equals;
+                break;
+            case TScan_State::Between:
+            case TScan_State::After_Equals:
+            case TScan_State::In_Value:
+                Log_At(TInspection_Kind::Unexpected_Character, p, "=");
+                break;
+        }
+    }
+
+    /// Any other character begins a name or a value, or continues one.
+    void On_Other(TText_Position p) {
+        switch (State) {
+            case TScan_State::Between:
+                Name_Start = p;
+                State = TScan_State::In_Name;
+                break;
+            case TScan_State::After_Name:
+                // The name before the blank had no value.
+                Make_Attribute(false);
+                Name_Start = p;
+                State = TScan_State::In_Name;
+                break;
+            case TScan_State::After_Equals:
+                Value_Start = p;
+                State = TScan_State::In_Value;
+                break;
+            case TScan_State::In_Name:
+            case TScan_State::In_Value:
+                break;
+        }
+    }
+
+    /// Makes the attribute that is being read when the text stops at p (the
+    /// end of the tag, or the end of a line inside quotes). A name and "="
+    /// with nothing after them are left pending: that is the caller's fault
+    /// to report. Only an attribute whose name (and value) began is made;
+    /// the positions of an earlier attribute are never reused.
+    void Finish_Pending(TText_Position p) {
+        switch (State) {
+            case TScan_State::In_Value:
+                Value_End = p;
+                Make_Attribute(true);
+                State = TScan_State::Between;
+                break;
+            case TScan_State::In_Name:
+                Name_End = p;
+                Make_Attribute(false);
+                State = TScan_State::Between;
+                break;
+            case TScan_State::After_Name:
+                Make_Attribute(false);
+                State = TScan_State::Between;
+                break;
+            case TScan_State::Between:
+            case TScan_State::After_Equals:
+                break;
+        }
+    }
+
+    /// Appends the attribute read to the element and reports a name the
+    /// element does not accept. A failure here costs only this attribute.
+    void Make_Attribute(bool with_value) {
+        try {
+            std::string name = Lines.Substring(Name_Start, Name_End);
+            std::string value;
+            if (with_value) {
+                // The quotes around a value are not part of it.
+                if (Is_Quote(Lines.Char_At(Value_Start)))
+                    value =
+                        Lines.Substring(Lines.Position_After(Value_Start), Lines.Position_Before(Value_End));
+                else
+                    value = Lines.Substring(Value_Start, Value_End);
+            }
+            const TTag_Attribute_Value& attribute =
+                Element.Attributes().Add(TTag_Attribute_Value(std::move(name), std::move(value)));
+            if (Page.Log.Inspect() && !Accepts_Attribute(Element.Tag_Id(), attribute.Attribute_Id()))
+                Page.Log.Log_Attribute(Element.Name(), attribute.Name(), Lines.Locate(Name_Start),
+                                       Lines.Locate(Name_End));
+        } catch (const std::exception& error) {
+            Report_Exception(error, 1, 1);
+        }
+    }
+
+    void Log_At(TInspection_Kind kind, TText_Position p, std::string_view extra) {
+        const TText_Location at = Lines.Locate(p);
+        Page.Log.Log_Kind_At(kind, at, at, extra);
+    }
+
+    TPage_Analysis& Page;
+    const TExtended_String_List& Lines;
+    THtml_Object& Element;
+    TScan_State State = TScan_State::Between;
+    bool In_Double_Quote = false;
+    bool In_Single_Quote = false;
+    TText_Position Name_Start;
+    TText_Position Name_End;
+    TText_Position Value_Start;
+    TText_Position Value_End;
+};
+
+/// The first space or tab of the tag, searched from "<" to ">".
+TFound_Char First_Blank(const TExtended_String_List& lines, const TToken& token) {
+    const TFound_Char space = lines.Find_Char(' ', token.Start, token.Finish);
+    // A tab counts only before the first space, so the second search stops there.
+    const TFound_Char tab = lines.Find_Char('\t', token.Start, space.Found ? space.At : token.Finish);
+    return tab.Found ? tab : space;
+}
+
+}  // namespace
+
+void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element) {
+    if (Is_Left_Alone(element.Tag_Id())) return;
+    const TExtended_String_List& lines = page.Lines;
+    const TFound_Char blank = First_Blank(lines, token);
+    TScan_State state = TScan_State::Between;
+    if (blank.Found) {
+        // The last character before ">"; a tag with nothing after its blank has no attributes.
+        const TText_Position last = lines.Position_Before(token.Finish);
+        if (Position_Less(blank.At, last)) state = TAttribute_Scan(page, element).Run(blank.At, last);
+    }
+    if (state == TScan_State::Between) {
+        Analyse_Tag(page, element, token.Start, token.Finish);
+    } else if (blank.Found) {
+        // A name and "=" with no value before ">": the tag as a whole is faulty.
+        page.Log.Log_Kind_At(TInspection_Kind::Bad_Attribute_Combination, lines.Locate(token.Start),
+                             lines.Locate(token.Finish), lines.Substring(token.Start, token.Finish));
+    }
+}
+
+void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position start, TText_Position finish) {
+    const TTag_Id id = element.Tag_Id();
+    if (Is_Left_Alone(id)) return;
+    const TText_Location from = page.Lines.Locate(start);
+    const TText_Location to = page.Lines.Locate(finish);
+
+    // Links and anchor names are collected whatever the settings say.
+    for (const TTag_Attribute_Value& attribute : element.Attributes()) {
+        const TAttribute_Id attribute_id = attribute.Attribute_Id();
+        element.Set_Attribute_Present(attribute_id);
+        if (attribute.Value().empty()) continue;
+        if (Is_Url_Attribute(attribute_id)) {
+            const TExpanded_URL& link = page.Links.Add(TExpanded_URL(page.Path, attribute.Value()));
+            // A mail address names no file, so it is never missing.
+            if (link.State == TURL_State::Missing && link.Scheme != TURL_Scheme::MAILTO)
+                page.Log.Log_Not_Found(link.HRef, from, to);
+        } else if (attribute_id == Attribute_Name) {
+            page.Anchors.Add(attribute.Value());
+        }
+    }
+
+    const TInspection_Settings& settings = page.Settings;
+    if (settings.Inspect) {
+        for (const TTag_Attribute_Value& attribute : element.Attributes()) {
+            const TAttribute_Id attribute_id = attribute.Attribute_Id();
+            if (Takes_Value(attribute_id) && !Value_Is_Valid(attribute_id, attribute.Value())) {
+                std::string extra = attribute.Name();
+                extra.append("=").append(attribute.Value());
+                page.Log.Log_Kind_At(TInspection_Kind::Invalid_Attribute_Value, from, to, extra);
+            }
+        }
+        if (id == Tag_Img) {
+            if (!element.Attribute_Present(Attribute_Alt))
+                page.Log.Log_Kind_At(TInspection_Kind::Image_Without_Alt, from, to);
+            if (!element.Attribute_Present(Attribute_Height) || !element.Attribute_Present(Attribute_Width))
+                page.Log.Log_Kind_At(TInspection_Kind::Image_Without_Size, from, to);
+        }
+        if (Is_Deprecated(id)) {
+            std::string extra = "<";
+            extra.append(element.Name()).append(">");
+            page.Log.Log_Kind_At(TInspection_Kind::Deprecated_Tag, from, to, extra);
+        }
+    }
+
+    if (settings.Browser_Compatibility) {
+        for (const TBrowser browser : {TBrowser::Netscape_Navigator, TBrowser::MS_Internet_Explorer}) {
+            const TBrowser_Version version = settings.Browser_Versions[static_cast<std::size_t>(browser)];
+            if (Browser_Supports(id, browser, version)) continue;
+            std::string browser_text(Browser_Name(browser));
+            browser_text.append(" ").append(Version_Name(version));
+            page.Log.Log_Browser(element.Name(), browser_text, from, to);
+        }
+    }
+
+    // A tag that names no element is reported by the tokenizer; no standard
+    // level defines it, so there is no level to name here.
+    if (settings.Standards && id != Tag_Unknown && !settings.Permitted.Contains(id)) {
+        std::string extra = "<";
+        Append_Upper(extra, element.Name());
+        extra.append("> is an ").append(Standard_Name_Of(id)).append(" Element");
+        page.Log.Log_Kind_At(TInspection_Kind::Outside_Standards, from, to, extra);
+    }
+}
+
+void Check_Content(TPage_Analysis& page, const TCompound_Tag_Object& element, TText_Position start,
+                   TText_Position finish) {
+    if (!page.Log.Inspect()) return;
+    const TTag_Id id = element.Tag_Id();
+    for (const auto& child : element.Children()) {
+        if (Permits(child->Tag_Id(), id)) continue;
+        page.Log.Log_Enclosing(element.Name(), child->Name(), page.Lines.Locate(start),
+                               page.Lines.Locate(finish));
+    }
+}
+
+}  // namespace brindle
