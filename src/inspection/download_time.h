@@ -31,8 +31,7 @@ constexpr std::int32_t Bytes_Per_Second(std::int32_t bits_per_second) {
     return static_cast<std::int32_t>(Round_Half_Even(std::int64_t{2} * bits_per_second, 9));
 }
 
-static_assert(Bytes_Per_Second(28800) == 6400 && Bytes_Per_Second(33600) == 7467 &&
-              Bytes_Per_Second(1) == 0);
+static_assert(Bytes_Per_Second(28800) == 6400 && Bytes_Per_Second(33600) == 7467 && Bytes_Per_Second(1) == 0);
 
 /// Seconds to download size bytes at bits_per_second, rounded half to even
 /// (a negative size counts as 0, and an estimate past the 32-bit range is held

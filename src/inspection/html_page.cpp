@@ -100,23 +100,27 @@ struct TWalk_Frame {
 /// The walk over a loaded page's tokens that builds its element tree and
 /// checks every tag and compound element.
 ///
-/// Each element's content is walked as its own range of tokens, and a range
-/// ends once a token at its last index or later has been handled. An element
-/// whose partner lies beyond the range that holds it (tags closed out of
-/// order) therefore ends that range too, and the enclosing range goes on after
-/// the partner of its own element, so some tokens are walked twice. That is
-/// the walk's rule, not an accident, and the explicit stack keeps it: each
-/// frame is exactly one range.
-///
-/// The stack replaces recursion so that a page of deeply nested elements
-/// cannot exhaust the stack of the thread that inspects it.
+/// Each element's content is walked as its own range of tokens, from the token
+/// after its start tag to its partner, and a range ends once a token at its
+/// last index or later has been handled. An element whose partner lies beyond
+/// the range that holds it (tags closed out of order) therefore ends that
+/// range too, and the enclosing range goes on after the partner of its own
+/// element, so some tokens are walked twice. Each frame of the explicit stack
+/// is exactly one range, so the walk keeps that rule; the stack stands in for
+/// recursion so that a page of deeply nested elements cannot exhaust the stack
+/// of the thread that inspects it.
 class TPage_Walk {
 public:
     TPage_Walk(THtml_Page& page, const TInspection_Settings& settings)
         : Page(page),
           Tokens(page.Structure.Tokens),
           Settings(settings),
-          Analysis{page.Lines, page.Log, page.Links, page.Anchors, page.Path, settings} {}
+          Analysis{.Lines = page.Lines,
+                   .Log = page.Log,
+                   .Links = page.Links,
+                   .Anchors = page.Anchors,
+                   .Path = page.Path,
+                   .Settings = settings} {}
 
     void Build_Tree() {
         if (Tokens.Count() == 0) return;
@@ -134,7 +138,9 @@ public:
                     }
                     break;
                 case TToken_Type::End_Tag:
-                case TToken_Type::Comment: frames.back().Next = index + 1; break;
+                case TToken_Type::Comment:
+                    frames.back().Next = index + 1;
+                    break;
                 case TToken_Type::Text:
                     Add_Text(*frames.back().List, token);
                     frames.back().Next = index + 1;
@@ -143,7 +149,8 @@ public:
             while (!frames.empty() && frames.back().Next > frames.back().Last) {
                 const TWalk_Frame done = frames.back();
                 frames.pop_back();
-                if (done.Element != nullptr) frames.back().Next = Finish_Element(*done.Element, done.Start_Index);
+                if (done.Element != nullptr)
+                    frames.back().Next = Finish_Element(*done.Element, done.Start_Index);
             }
         }
     }
@@ -203,7 +210,8 @@ private:
         const std::int32_t partner = Partner_Of(token);
         if (element.Tag_Id() == Tag_Title) {
             const THtml_Object* text = element.Children().Locate_Tag(Tag_Text);
-            Page.Title = text != nullptr && text->As_Simple() != nullptr ? text->As_Simple()->Text() : std::string();
+            Page.Title =
+                text != nullptr && text->As_Simple() != nullptr ? text->As_Simple()->Text() : std::string();
         }
         if (Settings.Inspect) Check_Content(Analysis, element, token.Start, Tokens.Item(partner).Finish);
         return partner + 1;
@@ -228,7 +236,8 @@ void Finish_Page(THtml_Page& page, const TInspection_Settings& settings) {
     for (std::size_t i = 0; i < page.Links.Count(); ++i) {
         TExpanded_URL& link = page.Links.Item(i);
         if (link.Location == TURL_Location::In_Page) {
-            link.Anchor_State = page.Anchors.Contains_Ignoring_Case(link.Anchor) ? Anchor_Found : Anchor_Missing;
+            link.Anchor_State =
+                page.Anchors.Contains_Ignoring_Case(link.Anchor) ? Anchor_Found : Anchor_Missing;
             continue;
         }
         link.Anchor_State = Anchor_Unchecked;
@@ -317,9 +326,14 @@ void THtml_Page::Unload() {
 bool THtml_Page::Change_Extension(int mode) {
     std::string_view extension;
     switch (mode) {
-        case 0: extension = ".html"; break;
-        case 1: extension = ".htm"; break;
-        default: return true;
+        case 0:
+            extension = ".html";
+            break;
+        case 1:
+            extension = ".htm";
+            break;
+        default:
+            return true;
     }
     const std::string old_path = Path;
     if (!Set_Extension(extension)) {
@@ -373,7 +387,8 @@ void THTML_Page_List::Path_Changed(const THtml_Page& page, const std::string& ol
     const auto old_entry = Indices_By_Path.find(old_path);
     if (old_entry == Indices_By_Path.end()) return;
     std::vector<int>& old_indices = old_entry->second;
-    const auto at = std::ranges::find_if(old_indices, [&](int i) { return Pages[static_cast<std::size_t>(i)].get() == &page; });
+    const auto at = std::ranges::find_if(
+        old_indices, [&](int i) { return Pages[static_cast<std::size_t>(i)].get() == &page; });
     if (at == old_indices.end()) return;
     const int index = *at;
     old_indices.erase(at);
@@ -384,7 +399,8 @@ void THTML_Page_List::Path_Changed(const THtml_Page& page, const std::string& ol
 
 void THTML_Page_List::Rebuild_Index() {
     Indices_By_Path.clear();
-    for (std::size_t i = 0; i < Pages.size(); ++i) Indices_By_Path[Pages[i]->Path].push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < Pages.size(); ++i)
+        Indices_By_Path[Pages[i]->Path].push_back(static_cast<int>(i));
 }
 
 }  // namespace brindle

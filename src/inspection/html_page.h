@@ -150,7 +150,9 @@ private:
     std::vector<std::unique_ptr<THtml_Page>> Pages;
     struct TPath_Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+        std::size_t operator()(std::string_view path) const noexcept {
+            return std::hash<std::string_view>{}(path);
+        }
     };
     /// For each path, the indices of its pages in ascending order (almost
     /// always exactly one).

@@ -72,9 +72,9 @@ TEST(Document_Hints, Each_Fact_Gives_Its_Hint) {
 TEST(Document_Hints, Come_In_Their_Order_As_Unlocated_Hints) {
     THTML_Error_Log log(Hint_Settings());
     Document_Hints(log, Present({"FRAMESET", "B"}), {true, false});
-    EXPECT_EQ(Texts(log), (std::vector<std::string>{Text_Of(K::Absolute_File_URL), Text_Of(K::No_Outbound_Links),
-                                                    Text_Of(K::No_Title), Text_Of(K::No_Noframes),
-                                                    Text_Of(K::Physical_Elements)}));
+    EXPECT_EQ(Texts(log), (std::vector<std::string>{Text_Of(K::Absolute_File_URL),
+                                                    Text_Of(K::No_Outbound_Links), Text_Of(K::No_Title),
+                                                    Text_Of(K::No_Noframes), Text_Of(K::Physical_Elements)}));
     for (const TMessage_Ptr& message : log.Messages()) {
         EXPECT_EQ(message->As_Located(), nullptr);
         EXPECT_EQ(message->Level, TMessage_Level::Hint);

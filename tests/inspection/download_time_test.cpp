@@ -43,15 +43,13 @@ TEST(Download_Time, Estimates_Seconds_Rounded_Half_To_Even) {
         std::int64_t size;
         std::int32_t bits, seconds;
     } cases[] = {
-        {0, 28800, 0},
-        {12800 + 2 * 32000, 28800, 12},  // a page and two images at 6400 bytes per second
-        {50000, 33600, 7},               // 6.696 seconds at 7467 bytes per second
-        {3200, 28800, 0},                // 0.5
-        {9600, 28800, 2},                // 1.5
-        {16000, 28800, 2},               // 2.5
-        {22400, 28800, 4},               // 3.5
-        {6399, 28800, 1},
-        {3, 3, 3},  // 3 bits per second round up to 1 byte per second
+        {0, 28800, 0},     {12800 + 2 * 32000, 28800, 12},  // a page and two images at 6400 bytes per second
+        {50000, 33600, 7},                                  // 6.696 seconds at 7467 bytes per second
+        {3200, 28800, 0},                                   // 0.5
+        {9600, 28800, 2},                                   // 1.5
+        {16000, 28800, 2},                                  // 2.5
+        {22400, 28800, 4},                                  // 3.5
+        {6399, 28800, 1},  {3, 3, 3},                       // 3 bits per second round up to 1 byte per second
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + " bytes at " + std::to_string(c.bits));
@@ -71,7 +69,8 @@ TEST(Download_Time, Gives_No_Estimate_Without_A_Speed) {
 }
 
 TEST(Download_Time, Holds_A_Huge_Estimate_At_The_Largest_Value) {
-    EXPECT_EQ(Download_Seconds(std::numeric_limits<std::int64_t>::max(), 3), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Download_Seconds(std::numeric_limits<std::int64_t>::max(), 3),
+              std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(Download_Seconds(-5, 28800), 0);
 }
 
@@ -84,9 +83,10 @@ TEST(Time_Check, Reports_An_Estimate_Strictly_Above_The_Limit) {
     EXPECT_EQ(message.As_Located(), nullptr);
     EXPECT_EQ(message.Level, TMessage_Level::Warning);
     EXPECT_EQ(message.Severity, "Time");
-    EXPECT_EQ(message.Text,
-              "Typical download time (at 28800) will be 12 seconds. Total download size (including images) is "
-              "76800 bytes");
+    EXPECT_EQ(
+        message.Text,
+        "Typical download time (at 28800) will be 12 seconds. Total download size (including images) is "
+        "76800 bytes");
 
     THTML_Error_Log at_limit(Time_Settings(28800, 12));
     Time_Check(at_limit, total, Time_Settings(28800, 12));

@@ -30,7 +30,8 @@ TInspection_Settings Page_Settings(TSwitches switches = {}) {
     TInspection_Settings settings;
     settings.Inspect = switches.inspect;
     settings.Broken_Links = true;
-    settings.Log_Settings.Level_Switches = {true, true, switches.warnings, switches.hints, false, false, false, false};
+    settings.Log_Settings.Level_Switches = {true,  true, switches.warnings, switches.hints, false, false,
+                                            false, false};
     settings.Log_Settings.Message_Limit = 1000;
     settings.Load_Times = switches.load_times;
     settings.Bits_Per_Second = 28800;
@@ -38,7 +39,8 @@ TInspection_Settings Page_Settings(TSwitches switches = {}) {
     return settings;
 }
 
-std::unique_ptr<THtml_Page> Open_Page(const std::string& path, const TInspection_Settings& settings = Page_Settings()) {
+std::unique_ptr<THtml_Page> Open_Page(const std::string& path,
+                                      const TInspection_Settings& settings = Page_Settings()) {
     return std::make_unique<THtml_Page>(TURL_File(path), settings);
 }
 
@@ -106,7 +108,8 @@ TEST(Html_Page, A_Remote_Address_Gives_An_Empty_Page) {
 
 TEST(Html_Page, Loads_Lines_Tokens_And_Tree_Keeping_The_Letter_Case_Of_The_Path) {
     TTemp_Folder temp;
-    const std::string path = temp.Write("Site/Index.HTM", "<HTML><TITLE>Home</TITLE>\r\n<BODY>Hello\n</BODY></HTML>");
+    const std::string path =
+        temp.Write("Site/Index.HTM", "<HTML><TITLE>Home</TITLE>\r\n<BODY>Hello\n</BODY></HTML>");
     const auto page = Open_Page(path);
     EXPECT_EQ(page->Path, path);
     EXPECT_TRUE(page->Exists);
@@ -119,7 +122,8 @@ TEST(Html_Page, Loads_Lines_Tokens_And_Tree_Keeping_The_Letter_Case_Of_The_Path)
     // The blank appended to a line joins the text before the line end.
     EXPECT_EQ(Tree_Text(page->Structure.Objects), "HTML(TITLE('Home') BODY('Hello '))");
     EXPECT_EQ(page->Title, "Home");
-    for (std::string_view name : {"HTML", "TITLE", "BODY"}) EXPECT_TRUE(page->Element_Present[Tag_Id_Of(name)]);
+    for (std::string_view name : {"HTML", "TITLE", "BODY"})
+        EXPECT_TRUE(page->Element_Present[Tag_Id_Of(name)]);
     EXPECT_FALSE(page->Element_Present[Tag_Id_Of("HEAD")]);
     EXPECT_FALSE(page->Element_Present[Tag_Text]);
     EXPECT_EQ(page->Total_Size, page->Size);
@@ -213,7 +217,8 @@ TEST(Html_Page, Builds_A_Deeply_Nested_Tree_Without_Exhausting_The_Stack) {
     int levels = 0;
     const THtml_Object_List* list = &page->Structure.Objects;
     for (;;) {
-        const auto inner = std::ranges::find_if(*list, [](const auto& object) { return object->As_Compound(); });
+        const auto inner =
+            std::ranges::find_if(*list, [](const auto& object) { return object->As_Compound(); });
         if (inner == list->end()) break;
         ++levels;
         list = &(*inner)->As_Compound()->Children();
@@ -228,12 +233,13 @@ TEST(Html_Page, Logs_The_Time_After_Located_Messages_And_Before_The_Hints) {
     const std::string path = temp.Write("a.htm", "<b>" + std::string(76800, 'x'));
     const auto page = Open_Page(path, Page_Settings({.load_times = true}));
     EXPECT_EQ(page->Total_Size, 76803);
-    EXPECT_EQ(Texts(page->Log),
-              (std::vector<std::string>{
-                  Text_Of(K::Open_Without_Close) + ":<b>",
-                  "Typical download time (at 28800) will be 12 seconds. Total download size (including images) "
-                  "is 76803 bytes",
-                  Text_Of(K::No_Outbound_Links), Text_Of(K::No_Title), Text_Of(K::Physical_Elements)}));
+    EXPECT_EQ(
+        Texts(page->Log),
+        (std::vector<std::string>{
+            Text_Of(K::Open_Without_Close) + ":<b>",
+            "Typical download time (at 28800) will be 12 seconds. Total download size (including images) "
+            "is 76803 bytes",
+            Text_Of(K::No_Outbound_Links), Text_Of(K::No_Title), Text_Of(K::Physical_Elements)}));
 }
 
 TEST(Html_Page, Skips_The_Time_Without_A_Speed_Or_With_Load_Times_Off) {
@@ -254,6 +260,168 @@ TEST(Html_Page, Gives_No_Page_Wide_Hints_Without_Inspect) {
     const auto page = Open_Page(temp.Write("a.htm", "<FRAMESET><FRAME></FRAMESET><B>x</B>"),
                                 Page_Settings({.inspect = false}));
     EXPECT_EQ(page->Log.Count(), 0u);
+}
+
+// Links, anchors and sizes through the real loading path
+
+TEST(Html_Page, Collects_Links_And_Runs_The_Links_Pass) {
+    TTemp_Folder temp;
+    temp.Write("site/logo.gif", std::string(1000, 'g'));
+    temp.Write("site/page.html", std::string(5000, 'p'));
+    temp.Write("site/setup.exe", std::string(7000, 'e'));
+    const std::string path =
+        temp.Write("site/index.htm",
+                   "<TITLE>Home</TITLE><A NAME=top>Top</A>\n"
+                   "<IMG SRC=logo.gif ALT=logo WIDTH=1 HEIGHT=1>"
+                   "<IMG SRC=logo.gif ALT=again WIDTH=1 HEIGHT=1>\n"
+                   "<IMG SRC=missing.gif ALT=gone WIDTH=1 HEIGHT=1>\n"
+                   "<A HREF=page.htm>page</A> <A HREF=\"#TOP\">up</A> <A HREF=#nowhere>x</A>\n"
+                   "<A HREF=\"search.cgi?q=1#r\">find</A> <A HREF=mailto:me@example.com>me</A>\n"
+                   "<A HREF=nofile.htm>none</A> <A HREF=setup.exe>get</A>\n"
+                   "<A HREF=http://www.example.com/x.gif>far</A>\n");
+    const auto page = Open_Page(path);
+    struct TExpected {
+        const char* href;
+        TURL_State state;
+        std::uint8_t anchor_state;
+    };
+    const TExpected expected[] = {
+        {"logo.gif", TURL_State::Found, Anchor_Unchecked},
+        {"logo.gif", TURL_State::Found, Anchor_Unchecked},
+        {"missing.gif", TURL_State::Missing, Anchor_Unchecked},
+        {"page.htm", TURL_State::Found, Anchor_Unchecked},
+        {"#TOP", TURL_State::Found, Anchor_Found},  // NAME=top, compared without regard to case
+        {"#nowhere", TURL_State::Found, Anchor_Missing},
+        {"search.cgi", TURL_State::Missing, Anchor_Unchecked},
+        {"mailto:me@example.com", TURL_State::Remote, Anchor_Unchecked},
+        {"nofile.htm", TURL_State::Missing, Anchor_Unchecked},
+        {"setup.exe", TURL_State::Found, Anchor_Unchecked},
+        {"http://www.example.com/x.gif", TURL_State::Remote, Anchor_Unchecked},
+    };
+    ASSERT_EQ(page->Links.Count(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].href);
+        const TExpanded_URL& link = page->Links.Item(i);
+        EXPECT_EQ(link.HRef, expected[i].href);
+        EXPECT_EQ(link.State, expected[i].state);
+        EXPECT_EQ(link.Anchor_State, expected[i].anchor_state);
+    }
+    EXPECT_EQ(page->Links.Item(3).Path, temp.Path("site/page.html"));  // the other extension was found
+    EXPECT_EQ(page->Links.Item(6).File_Kind, TFile_Kind::Other_File);
+    EXPECT_EQ(page->Links.Item(4).Path, path);
+    ASSERT_EQ(page->Anchors.Count(), 1u);
+    EXPECT_EQ(page->Anchors.Item(0), "top");
+
+    // The page and each image link, the one linked twice counted twice; the
+    // missing image, the pages, the program and the remote image add nothing.
+    EXPECT_EQ(page->Total_Size, page->Size + 2 * 1000);
+
+    // Missing targets are reported, mail addresses never; no page-wide hint is due.
+    EXPECT_EQ(Texts(page->Log), (std::vector<std::string>{"URL Not Found: URL \"missing.gif\"",
+                                                          "URL Not Found: URL \"search.cgi\"",
+                                                          "URL Not Found: URL \"nofile.htm\""}));
+}
+
+TEST(Html_Page, Collects_Links_Whatever_The_Settings) {
+    TTemp_Folder temp;
+    const std::string path = temp.Write("a.htm", "<A HREF=nofile.htm>x</A><A NAME=here>y</A>");
+    TInspection_Settings settings = Page_Settings({.inspect = false});
+    settings.Broken_Links = false;
+    const auto page = Open_Page(path, settings);
+    EXPECT_EQ(page->Links.Count(), 1u);
+    EXPECT_EQ(page->Anchors.Count(), 1u);
+    EXPECT_EQ(page->Log.Count(), 0u);
+}
+
+TEST(Html_Page, Estimates_The_Download_Time_Of_The_Page_And_Its_Images) {
+    TTemp_Folder temp;
+    temp.Write("a.gif", std::string(32000, 'a'));
+    temp.Write("b.gif", std::string(32000, 'b'));
+    std::string text =
+        "<TITLE>t</TITLE><IMG SRC=a.gif ALT=a WIDTH=1 HEIGHT=1><IMG SRC=b.gif ALT=b WIDTH=1 HEIGHT=1>";
+    text += std::string(12800 - text.size(), 'x');
+    const std::string path = temp.Write("a.htm", text);
+    TInspection_Settings settings = Page_Settings({.load_times = true});
+    const auto page = Open_Page(path, settings);
+    EXPECT_EQ(page->Total_Size, 76800);
+    EXPECT_EQ(Texts(page->Log),
+              std::vector<std::string>{"Typical download time (at 28800) will be 12 seconds. Total "
+                                       "download size (including images) is 76800 bytes"});
+    settings.Time_Limit = 12;
+    EXPECT_EQ(Open_Page(path, settings)->Log.Count(), 0u);
+}
+
+TEST(Html_Page, Hints_About_Pages_That_Link_Nowhere_Or_Through_File_URLs) {
+    const struct {
+        const char* name;
+        const char* links;
+        std::vector<K> kinds;
+    } cases[] = {
+        {"only links to its own anchors",
+         "<A NAME=a>a</A><A HREF=#a>a</A><A HREF=#b>b</A>",
+         {K::No_Outbound_Links}},
+        {"no link at all", "text", {K::No_Outbound_Links}},
+        {"only a mail address", "<A HREF=mailto:me@example.com>me</A>", {}},
+        {"only a missing file", "<A HREF=nofile.htm>x</A>", {}},
+        {"three file URLs",
+         "<A HREF=file:///a.htm>a</A><A HREF=FILE:///b.htm>b</A><A HREF=File:/c.htm>c</A>",
+         {K::Absolute_File_URL}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTemp_Folder temp;
+        TInspection_Settings settings = Page_Settings();
+        settings.Broken_Links = false;
+        const auto page = Open_Page(temp.Write("a.htm", std::string("<TITLE>t</TITLE>") + c.links), settings);
+        std::vector<std::string> expected;
+        for (K kind : c.kinds) expected.push_back(Text_Of(kind));
+        EXPECT_EQ(Texts(page->Log), expected);
+    }
+}
+
+TEST(Html_Page, Checks_Inner_Elements_Before_The_Elements_That_Hold_Them) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(
+        temp.Write("a.htm", "<TITLE>t</TITLE><A HREF=b.htm><SELECT><B><TABLE>x</TABLE></B></SELECT></A>"));
+    EXPECT_EQ(Texts(page->Log), (std::vector<std::string>{
+                                    "URL Not Found: URL \"b.htm\"",
+                                    "Element <TABLE> enclosing free text is non-standard HTML",
+                                    "Element <B> enclosing <TABLE> is non-standard HTML",
+                                    "Element <SELECT> enclosing <B> is non-standard HTML",
+                                    "Element <A> enclosing <SELECT> is non-standard HTML",
+                                    Text_Of(K::Physical_Elements),
+                                }));
+}
+
+TEST(Html_Page, Neither_Walks_Nor_Checks_Script_Content) {
+    TTemp_Folder temp;
+    const auto page =
+        Open_Page(temp.Write("a.htm", "<TITLE>t</TITLE><SCRIPT><IMG SRC=a.gif><TABLE>x</TABLE></SCRIPT>"));
+    EXPECT_EQ(page->Links.Count(), 0u);
+    EXPECT_FALSE(page->Element_Present[Tag_Img]);
+    EXPECT_EQ(Texts(page->Log), std::vector<std::string>{Text_Of(K::No_Outbound_Links)});
+}
+
+TEST(Html_Page, Load_Again_Collects_Links_Afresh) {
+    TTemp_Folder temp;
+    temp.Write("a.gif", std::string(100, 'a'));
+    const auto page = Open_Page(temp.Write("a.htm", "<A NAME=top><IMG SRC=a.gif></A>"));
+    EXPECT_EQ(page->Total_Size, page->Size + 100);
+    page->Load(Page_Settings());
+    EXPECT_EQ(page->Links.Count(), 1u);
+    EXPECT_EQ(page->Anchors.Count(), 1u);
+    EXPECT_EQ(page->Total_Size, page->Size + 100);
+}
+
+TEST(Html_Page, Unload_Keeps_Links_And_Anchors) {
+    TTemp_Folder temp;
+    const auto page = Open_Page(temp.Write("a.htm", "<A NAME=top HREF=b.htm>b</A>"));
+    const TExpanded_URL* link = &page->Links.Item(0);
+    page->Unload();
+    ASSERT_EQ(page->Links.Count(), 1u);
+    EXPECT_EQ(&page->Links.Item(0), link);
+    EXPECT_EQ(link->HRef, "b.htm");
+    EXPECT_EQ(page->Anchors.Count(), 1u);
 }
 
 // Files that cannot be analysed
@@ -282,9 +450,12 @@ TEST(Html_Page, A_File_That_Cannot_Be_Analysed_Stays_A_Page_With_One_System_Mess
     const auto unable = [](const char* reason) {
         return [reason](const std::string& path) { return "Unable to read " + path + ": " + reason; };
     };
-    const auto fixed = [](const char* text) { return [text](const std::string&) { return std::string(text); }; };
+    const auto fixed = [](const char* text) {
+        return [text](const std::string&) { return std::string(text); };
+    };
     const TUnreadable_Case cases[] = {
-        {"empty file", [](const TTemp_Folder& t) { return t.Write("a.htm", ""); }, fixed("Zero lines in file")},
+        {"empty file", [](const TTemp_Folder& t) { return t.Write("a.htm", ""); },
+         fixed("Zero lines in file")},
         {"only line ends", [](const TTemp_Folder& t) { return t.Write("a.htm", "\r\n\n\r"); },
          fixed("No text in file")},
         {"binary file",
@@ -333,7 +504,8 @@ TEST(Html_Page, A_File_Without_Read_Permission_Stays_A_Page) {
     TTemp_Folder temp;
     const std::string path = temp.Write("a.htm", "<TITLE>secret</TITLE>");
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(temp.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     const bool kept = Look_Without_Privileges([&path] {
         const TScoped_Recording_Presenter presenter;
         const auto page = Open_Page(path);
@@ -348,7 +520,8 @@ TEST(Html_Page, Warns_When_The_Facts_Of_Its_File_Cannot_Be_Read) {
     TTemp_Folder temp;
     const std::string path = temp.Write("locked/a.htm", "<TITLE>locked</TITLE>");
     std::filesystem::permissions(temp.Path("locked"), std::filesystem::perms::none);
-    std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(temp.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     const bool warned = Look_Without_Privileges([&path] {
         const TScoped_Recording_Presenter presenter;
         const auto page = Open_Page(path);
@@ -484,7 +657,8 @@ TEST(HTML_Page_List, Finds_Pages_By_Exact_Path) {
 TEST(HTML_Page_List, Remove_If_Keeps_The_Order_And_The_Index) {
     TTemp_Folder temp;
     THTML_Page_List pages;
-    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"}) pages.Add(Open_Page(temp.Write(name, "<P>x")));
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"})
+        pages.Add(Open_Page(temp.Write(name, "<P>x")));
     std::vector<std::unique_ptr<THtml_Page>> dropped = pages.Remove_If([&](const THtml_Page& page) {
         return page.Path == temp.Path("a.htm") || page.Path == temp.Path("c.htm");
     });
