@@ -366,7 +366,7 @@ void THTML_Page_List::Clear() {
     Indices_By_Path.clear();
 }
 
-std::vector<std::unique_ptr<THtml_Page>> THTML_Page_List::Remove_If(
+std::vector<std::unique_ptr<THtml_Page>> THTML_Page_List::Extract_If(
     const std::function<bool(const THtml_Page&)>& drop) {
     std::vector<std::unique_ptr<THtml_Page>> kept;
     std::vector<std::unique_ptr<THtml_Page>> removed;

@@ -138,13 +138,13 @@ public:
     /// Takes out every page for which `drop` is true, keeping the order of the
     /// others, and hands them to the caller, who decides how long they live
     /// (a window may still show them).
-    std::vector<std::unique_ptr<THtml_Page>> Remove_If(const std::function<bool(const THtml_Page&)>& drop);
+    std::vector<std::unique_ptr<THtml_Page>> Extract_If(const std::function<bool(const THtml_Page&)>& drop);
+    /// Files `page` under its Path instead of `old_path`. A page renamed by its
+    /// Change_Extension has already told its list, so calling this afterwards
+    /// changes nothing; nor does it for a page that is not in the list.
+    void Path_Changed(const THtml_Page& page, const std::string& old_path);
 
 private:
-    friend class THtml_Page;
-
-    /// Moves `page` from the index entry of `old_path` to that of its Path.
-    void Path_Changed(const THtml_Page& page, const std::string& old_path);
     void Rebuild_Index();
 
     std::vector<std::unique_ptr<THtml_Page>> Pages;

@@ -654,12 +654,12 @@ TEST(HTML_Page_List, Finds_Pages_By_Exact_Path) {
     EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), -1);
 }
 
-TEST(HTML_Page_List, Remove_If_Keeps_The_Order_And_The_Index) {
+TEST(HTML_Page_List, Extract_If_Keeps_The_Order_And_The_Index) {
     TTemp_Folder temp;
     THTML_Page_List pages;
     for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"})
         pages.Add(Open_Page(temp.Write(name, "<P>x")));
-    std::vector<std::unique_ptr<THtml_Page>> dropped = pages.Remove_If([&](const THtml_Page& page) {
+    std::vector<std::unique_ptr<THtml_Page>> dropped = pages.Extract_If([&](const THtml_Page& page) {
         return page.Path == temp.Path("a.htm") || page.Path == temp.Path("c.htm");
     });
     ASSERT_EQ(dropped.size(), 2u);
@@ -689,6 +689,15 @@ TEST(HTML_Page_List, Finds_A_Renamed_Page_Under_Its_New_Path) {
     ASSERT_TRUE(pages.Item(0).Change_Extension(1));
     EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), 0);
     EXPECT_EQ(pages.Index_Of(temp.Path("a.html")), 1);
+
+    // Telling the list again, or about a page it does not hold, changes nothing.
+    pages.Path_Changed(pages.Item(0), temp.Path("a.html"));
+    const auto stranger = Open_Page(temp.Path("b.html"));
+    pages.Path_Changed(*stranger, temp.Path("b.html"));
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), 0);
+    EXPECT_EQ(pages.Index_Of(temp.Path("a.html")), 1);
+    EXPECT_EQ(pages.Index_Of(temp.Path("b.html")), 2);
+    EXPECT_EQ(pages.Index_Of(temp.Path("b.htm")), -1);
 }
 
 }  // namespace
