@@ -3,7 +3,7 @@
 # Sourced by test.sh and run.sh; uses sudo when not run as root.
 brindle_packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 )
 
 brindle_install_missing() {

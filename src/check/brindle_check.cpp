@@ -1,0 +1,272 @@
+// brindle-check: explores a site from its root page and inspects every page it
+// reaches, as the application does, and prints the site tree, each page's
+// messages and the status of the exploration, as text or JSON. For scripts,
+// CI and machines without a display.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_path.h"
+#include "inspection/error_log.h"
+#include "options/options.h"
+#include "reports/inspection_report.h"
+#include "reports/message_boxes.h"
+#include "site/site_exploration.h"
+
+namespace brindle {
+namespace {
+
+constexpr const char* Usage =
+    "usage: brindle-check [--depth N] [--options FILE] [--format text|json]\n"
+    "                     [--fail-on error|warning|hint|never] [--quiet] ROOT\n";
+
+enum class TOutput_Format { Text, Json };
+
+struct TCheck_Arguments {
+    std::optional<int> Depth;
+    std::string Options_File;
+    TOutput_Format Format = TOutput_Format::Text;
+    int Fail_Level = 1;  ///< fail on messages of this level or more severe; 0 never
+    bool Quiet = false;
+    std::string Root;
+};
+
+struct TUsage_Error {
+    std::string Text;
+};
+
+TCheck_Arguments Parse_Arguments(int argc, char** argv) {
+    TCheck_Arguments arguments;
+    const auto value_of = [&](int& i, std::string_view flag) -> std::string {
+        if (i + 1 >= argc) throw TUsage_Error{"missing value after " + std::string(flag)};
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--depth") {
+            const std::string text = value_of(i, arg);
+            int depth = -1;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
+            if (error != std::errc{} || end != text.data() + text.size() || depth < 0 || depth > 9)
+                throw TUsage_Error{"--depth takes a number from 0 to 9, not '" + text + "'"};
+            arguments.Depth = depth;
+        } else if (arg == "--options") {
+            arguments.Options_File = value_of(i, arg);
+        } else if (arg == "--format") {
+            const std::string format = value_of(i, arg);
+            if (format == "text") arguments.Format = TOutput_Format::Text;
+            else if (format == "json") arguments.Format = TOutput_Format::Json;
+            else throw TUsage_Error{"unknown format '" + format + "'"};
+        } else if (arg == "--fail-on") {
+            const std::string level = value_of(i, arg);
+            if (level == "error") arguments.Fail_Level = 1;
+            else if (level == "warning") arguments.Fail_Level = 2;
+            else if (level == "hint") arguments.Fail_Level = 3;
+            else if (level == "never") arguments.Fail_Level = 0;
+            else throw TUsage_Error{"unknown level '" + level + "' for --fail-on"};
+        } else if (arg == "--quiet") {
+            arguments.Quiet = true;
+        } else if (arg.starts_with("-") && arg != "-") {
+            throw TUsage_Error{"unknown option '" + std::string(arg) + "'"};
+        } else if (arguments.Root.empty()) {
+            arguments.Root = arg;
+        } else {
+            throw TUsage_Error{"more than one root given"};
+        }
+    }
+    if (arguments.Root.empty()) throw TUsage_Error{"no root page given"};
+    return arguments;
+}
+
+/// One node of the site tree as the walk reported it.
+struct TCheck_Node {
+    std::string Text;
+    TNode_Icon Icon;
+    std::vector<std::unique_ptr<TCheck_Node>> Children;
+};
+
+/// Keeps the tree the walk builds; nothing is shown while it runs.
+class TTree_Recorder final : public TExploration_Sink {
+public:
+    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                               bool) override {
+        return Add(parent, text, icon);
+    }
+    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                           bool) override {
+        Add(parent, text, icon);
+    }
+    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                         bool) override {
+        Add(parent, text, icon);
+    }
+    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                       bool) override {
+        Add(parent, text, icon);
+    }
+
+    std::vector<std::unique_ptr<TCheck_Node>> Roots;
+
+private:
+    TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon) {
+        auto& siblings = parent == 0 ? Roots : reinterpret_cast<TCheck_Node*>(parent)->Children;
+        siblings.push_back(std::make_unique<TCheck_Node>(TCheck_Node{text, icon, {}}));
+        return reinterpret_cast<TNode_Handle>(siblings.back().get());
+    }
+};
+
+void Print_Tree(std::ostream& out, const std::vector<std::unique_ptr<TCheck_Node>>& nodes, int level) {
+    for (const auto& node : nodes) {
+        out << std::string(static_cast<std::size_t>(level) * 6, ' ') << '[' << Icon_Name(node->Icon) << "] "
+            << node->Text << '\n';
+        Print_Tree(out, node->Children, level + 1);
+    }
+}
+
+nlohmann::json Tree_Json(const std::vector<std::unique_ptr<TCheck_Node>>& nodes) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& node : nodes)
+        list.push_back({{"text", node->Text}, {"icon", Icon_Name(node->Icon)}, {"children", Tree_Json(node->Children)}});
+    return list;
+}
+
+nlohmann::json Location_Json(const TText_Location& location) {
+    return {{"line", location.Line}, {"column", location.Column}, {"offset", location.Offset}};
+}
+
+TMessage_List Sorted_Messages(const THtml_Page& page) {
+    TMessage_List messages = page.Log.Messages();
+    Sort_By_Position(messages);
+    return messages;
+}
+
+nlohmann::json Page_Json(const THtml_Page& page) {
+    nlohmann::json messages = nlohmann::json::array();
+    for (const TMessage_Ptr& message : Sorted_Messages(page)) {
+        nlohmann::json row = {{"level", static_cast<int>(message->Level)},
+                              {"severity", message->Severity},
+                              {"text", message->Text}};
+        if (const TLocated_Logged_Message* located = message->As_Located()) {
+            row["start"] = Location_Json(located->Start);
+            row["finish"] = Location_Json(located->Finish);
+        }
+        messages.push_back(std::move(row));
+    }
+    const TErrors_By_Level& counts = page.Log.Counts();
+    return {{"path", page.Path},
+            {"title", page.Title},
+            {"size", page.Size},
+            {"total_size", page.Total_Size},
+            {"counts",
+             {{"system", counts.Count_Of(TMessage_Level::System)},
+              {"errors", counts.Count_Of(TMessage_Level::Error)},
+              {"warnings", counts.Count_Of(TMessage_Level::Warning)},
+              {"hints", counts.Count_Of(TMessage_Level::Hint)}}},
+            {"summary", counts.Summary()},
+            {"messages", std::move(messages)}};
+}
+
+void Print_Text(std::ostream& out, const TTree_Recorder& tree, const TSite_Exploration& site) {
+    Print_Tree(out, tree.Roots, 0);
+    const THTML_Page_List& pages = site.Pages();
+    for (std::size_t i = 0; i < pages.Count(); ++i) {
+        const THtml_Page& page = pages.Item(i);
+        if (!page.Exists) continue;
+        out << "\nHTML Validation report for Page : " << page.Path << '\n';
+        for (const TMessage_Ptr& message : Sorted_Messages(page)) out << Report_Row_Line(*message) << '\n';
+    }
+    out << '\n' << site.Status() << '\n';
+}
+
+void Print_Json(std::ostream& out, const TTree_Recorder& tree, const TSite_Exploration& site) {
+    nlohmann::json pages = nlohmann::json::array();
+    for (std::size_t i = 0; i < site.Pages().Count(); ++i) {
+        const THtml_Page& page = site.Pages().Item(i);
+        if (page.Exists) pages.push_back(Page_Json(page));
+    }
+    const nlohmann::json document = {{"tree", Tree_Json(tree.Roots)}, {"pages", std::move(pages)}, {"status", site.Status()}};
+    out << document.dump(2) << '\n';
+}
+
+/// True when some page logged a message at the level or a more severe one.
+bool Fails(const TSite_Exploration& site, int fail_level) {
+    if (fail_level == 0) return false;
+    for (std::size_t i = 0; i < site.Pages().Count(); ++i) {
+        const TErrors_By_Level& counts = site.Pages().Item(i).Log.Counts();
+        for (int level = 0; level <= fail_level; ++level)
+            if (counts.Count_Of(static_cast<TMessage_Level>(level)) > 0) return true;
+    }
+    return false;
+}
+
+/// Empty when the root can be read; otherwise why not.
+std::string Root_Problem(const std::string& root) {
+    const std::string path = root.find('#') == std::string::npos ? root : root.substr(0, root.find('#'));
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0) return std::strerror(errno);
+    if (S_ISDIR(facts.st_mode)) return "is a folder, not a page";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+int Run(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage << "\nExplores the site from ROOT, inspects every page and prints the site tree,\n"
+                                  "the messages of each page and the status. Exit status: 0 when no message at\n"
+                                  "or above the --fail-on level (default: error) was logged, 1 when one was,\n"
+                                  "2 for a usage error or a root that cannot be read.\n";
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "brindle-check " << BRINDLE_VERSION << '\n';
+            return 0;
+        }
+    }
+    TCheck_Arguments arguments;
+    try {
+        arguments = Parse_Arguments(argc, argv);
+    } catch (const TUsage_Error& error) {
+        std::cerr << "brindle-check: " << error.Text << '\n' << Usage;
+        return 2;
+    }
+    if (const std::string problem = Root_Problem(arguments.Root); !problem.empty()) {
+        std::cerr << "brindle-check: cannot read root '" << arguments.Root << "': " << problem << '\n';
+        return 2;
+    }
+
+    // Questions get No and notices go to standard error: nobody is there to answer.
+    Set_Message_Presenter(std::make_shared<TStream_Presenter>(stderr));
+
+    TOptions_Environment environment = Desktop_Options_Environment();
+    if (!arguments.Options_File.empty()) environment.File_Path = Make_Absolute(arguments.Options_File);
+    TOptions options(std::move(environment));
+    options.Load_Options();
+    if (arguments.Depth) options.Set_Number(TNumber_Option::Depth, *arguments.Depth);
+
+    TSite_Exploration site;
+    site.Set_Root(arguments.Root);
+    TTree_Recorder tree;
+    if (site.Begin_Scan()) site.Execute(tree, options);
+
+    if (arguments.Quiet) std::cout << site.Status() << '\n';
+    else if (arguments.Format == TOutput_Format::Json) Print_Json(std::cout, tree, site);
+    else Print_Text(std::cout, tree, site);
+    return Fails(site, arguments.Fail_Level) ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace brindle
+
+int main(int argc, char** argv) { return brindle::Run(argc, argv); }

@@ -1,0 +1,264 @@
+#include "options/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace brindle {
+
+namespace {
+
+constexpr std::string_view Blanks = " \t";
+
+std::string_view Trim_Blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(Blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool Same_Name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+/// The name of a section header line ("[name]"), or nullopt for any other line.
+std::optional<std::string_view> Header_Name(std::string_view line) {
+    const std::string_view trimmed = Trim_Blanks(line);
+    if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
+    const std::size_t close = trimmed.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim_Blanks(trimmed.substr(1, close - 1));
+}
+
+bool Is_Comment(std::string_view line) {
+    const std::string_view trimmed = Trim_Blanks(line);
+    return !trimmed.empty() && (trimmed.front() == ';' || trimmed.front() == '#');
+}
+
+/// The key of an entry line ("key=value"), or nullopt for any other line.
+std::optional<std::string_view> Entry_Key(std::string_view line) {
+    if (Is_Comment(line) || Header_Name(line)) return std::nullopt;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return Trim_Blanks(line.substr(0, equals));
+}
+
+std::string Entry_Line(std::string_view key, std::string_view value) {
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append(1, '=');
+    for (char c : value) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    return line;
+}
+
+bool Write_All(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/// Creates `folder` and any missing parents (mode 0700, as for a
+/// configuration folder).
+bool Make_Folders(const std::string& folder) {
+    if (folder.empty()) return true;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !Make_Folders(folder.substr(0, slash))) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+/// Flushes the folder itself, so that a rename inside it survives a crash.
+void Sync_Folder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+TIni_File TIni_File::Parse(std::string_view text) {
+    constexpr std::string_view Byte_Order_Mark = "\xEF\xBB\xBF";
+    if (text.substr(0, Byte_Order_Mark.size()) == Byte_Order_Mark) text.remove_prefix(Byte_Order_Mark.size());
+    TIni_File file;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        file.Lines.emplace_back(line);
+    }
+    return file;
+}
+
+std::size_t TIni_File::Find_Section(std::string_view section) const {
+    const std::string_view wanted = Trim_Blanks(section);
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        const std::optional<std::string_view> name = Header_Name(Lines[i]);
+        if (name && Same_Name(*name, wanted)) return i;
+    }
+    return std::string::npos;
+}
+
+std::size_t TIni_File::Section_End(std::size_t header) const {
+    std::size_t i = header + 1;
+    while (i < Lines.size() && !Header_Name(Lines[i])) ++i;
+    return i;
+}
+
+std::optional<std::string> TIni_File::Read(std::string_view section, std::string_view key) const {
+    const std::size_t header = Find_Section(section);
+    if (header == std::string::npos) return std::nullopt;
+    const std::string_view wanted = Trim_Blanks(key);
+    const std::size_t end = Section_End(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const std::optional<std::string_view> name = Entry_Key(Lines[i]);
+        if (name && Same_Name(*name, wanted)) return Lines[i].substr(Lines[i].find('=') + 1);
+    }
+    return std::nullopt;
+}
+
+void TIni_File::Write(std::string_view section, std::string_view key, std::string_view value) {
+    const std::size_t header = Find_Section(section);
+    if (header == std::string::npos) {
+        if (!Lines.empty() && !Trim_Blanks(Lines.back()).empty()) Lines.emplace_back();
+        Lines.push_back("[" + std::string(section) + "]");
+        Lines.push_back(Entry_Line(key, value));
+        return;
+    }
+    const std::string_view wanted = Trim_Blanks(key);
+    const std::size_t end = Section_End(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const std::optional<std::string_view> name = Entry_Key(Lines[i]);
+        if (name && Same_Name(*name, wanted)) {
+            Lines[i] = Entry_Line(key, value);
+            return;
+        }
+    }
+    // After the last line of the section that is not blank, so that the blank
+    // line before the next section stays where it is.
+    std::size_t insert_at = end;
+    while (insert_at > header + 1 && Trim_Blanks(Lines[insert_at - 1]).empty()) --insert_at;
+    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insert_at), Entry_Line(key, value));
+}
+
+std::string TIni_File::Text() const {
+    std::string text;
+    for (const std::string& line : Lines) text.append(line).append(1, '\n');
+    return text;
+}
+
+std::vector<std::string> TIni_File::Section_Names() const {
+    std::vector<std::string> names;
+    for (const std::string& line : Lines)
+        if (const std::optional<std::string_view> name = Header_Name(line)) names.emplace_back(*name);
+    return names;
+}
+
+std::vector<std::string> TIni_File::Keys(std::string_view section) const {
+    std::vector<std::string> keys;
+    const std::size_t header = Find_Section(section);
+    if (header == std::string::npos) return keys;
+    const std::size_t end = Section_End(header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (const std::optional<std::string_view> key = Entry_Key(Lines[i])) keys.emplace_back(*key);
+    return keys;
+}
+
+TFile_Read_Result Read_Whole_File(const std::string& path, std::string& text) {
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? TFile_Read_Result::Missing : TFile_Read_Result::Failed;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            text.clear();
+            errno = error;
+            return TFile_Read_Result::Failed;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return TFile_Read_Result::Read;
+}
+
+namespace {
+
+/// The file that `path` finally names when it is a symbolic link (followed
+/// even when its target does not exist yet), else `path` itself.
+std::string Link_Target(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) return path;
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.find_last_of('/');
+        if (target.front() != '/' && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        path = target;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool Replace_File(const std::string& path, std::string_view text) {
+    const std::string target = Link_Target(path);
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
+    if (!Make_Folders(folder)) return false;
+
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat old_info {};
+    if (::stat(target.c_str(), &old_info) == 0) mode = old_info.st_mode & 07777;
+
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool done = ::fchmod(fd, mode) == 0 && Write_All(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && done) {
+        done = false;
+        error = errno;
+    }
+    if (done && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        done = false;
+        error = errno;
+    }
+    if (done) {
+        Sync_Folder(folder);
+        return true;
+    }
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
+
+}  // namespace brindle

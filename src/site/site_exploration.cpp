@@ -1,0 +1,201 @@
+#include "site/site_exploration.h"
+
+#include <array>
+#include <exception>
+#include <thread>
+
+#include "options/options.h"
+
+namespace brindle {
+
+namespace {
+constexpr std::array<std::string_view, Node_Icon_Count> Icon_Names = {
+    "repeated", "missing-page", "page", "remote", "image", "missing-image",
+    "anchor",   "missing-anchor", "mail", "file",  "missing-file",
+};
+
+// Where an exception that ends an exploration is reported.
+constexpr int Exploration_Area = 3;
+constexpr int Exploration_Place = 300;
+constexpr int Settings_Place = 320;
+constexpr int Page_List_Place = 400;
+}  // namespace
+
+std::string_view Icon_Name(TNode_Icon icon) { return Icon_Names[static_cast<std::size_t>(icon)]; }
+
+TNode_Icon Page_Icon(const TExpanded_URL& link, bool repeated) {
+    switch (link.State) {
+        case TURL_State::Missing:
+            return link.File_Kind == TFile_Kind::HTML_File ? TNode_Icon::Missing_Page : TNode_Icon::Missing_File;
+        case TURL_State::Remote: return TNode_Icon::Remote;
+        case TURL_State::Found:
+            if (repeated) return TNode_Icon::Repeated_Page;
+            return link.File_Kind == TFile_Kind::HTML_File ? TNode_Icon::Page : TNode_Icon::File;
+    }
+    return TNode_Icon::Missing_File;
+}
+
+TNode_Icon Page_Node_Icon(const TExpanded_URL& link, bool repeated) {
+    // A link to another page with an anchor shows the anchor icon: the name is
+    // checked only for links within the page.
+    if (link.Has_Anchor && link.State == TURL_State::Found) return Anchor_Node_Icon(link);
+    return Page_Icon(link, repeated);
+}
+
+TNode_Icon Anchor_Node_Icon(const TExpanded_URL& link) {
+    return link.Anchor_State == Anchor_Missing ? TNode_Icon::Missing_Anchor : TNode_Icon::Anchor;
+}
+
+TNode_Icon Leaf_Node_Icon(const TExpanded_URL& link) {
+    switch (link.File_Kind) {
+        case TFile_Kind::Image_File:
+            switch (link.State) {
+                case TURL_State::Missing: return TNode_Icon::Missing_Image;
+                case TURL_State::Remote: return TNode_Icon::Remote;
+                case TURL_State::Found: return TNode_Icon::Image;
+            }
+            break;
+        case TFile_Kind::Mail_Address: return TNode_Icon::Mail;
+        case TFile_Kind::HTML_File:
+        case TFile_Kind::Other_File: break;
+    }
+    // Other files are shown like pages that are not repeated.
+    return Page_Icon(link, false);
+}
+
+std::string Page_Node_Text(const TExpanded_URL& link, std::string_view title) {
+    std::string text = link.HRef;
+    if (!title.empty()) {
+        text += " (";
+        text += title;
+        text += ")";
+    }
+    return text;
+}
+
+TSite_Exploration::TSite_Exploration() { Set_Root(""); }
+
+void TSite_Exploration::Set_Root(std::string_view path) {
+    Has_Root_Flag = !path.empty();
+    Root_Link = std::make_unique<TExpanded_URL>(TExpanded_URL::Create_Root(path));
+}
+
+std::string TSite_Exploration::Caption() const {
+    return Has_Root_Flag ? "Site View from " + Root_Link->Path : "Brindle - No Site open";
+}
+
+bool TSite_Exploration::Begin_Scan() {
+    if (!Has_Root_Flag) return false;
+    bool expected = false;
+    if (!Exploring_Flag.compare_exchange_strong(expected, true)) return false;
+    Counts.Clear();
+    Stop_Requested_Flag.store(false);
+    return true;
+}
+
+void TSite_Exploration::Set_Renaming(std::uint8_t rename_to) {
+    Renaming = rename_to <= 1;
+    Rename_To = rename_to <= 1 ? rename_to : 2;
+}
+
+void TSite_Exploration::Drop_All_Pages() {
+    Dropped_Pages = Page_List.Extract_If([](const THtml_Page&) { return true; });
+}
+
+void TSite_Exploration::Drop_Stale_Pages() {
+    Dropped_Pages = Page_List.Extract_If([](const THtml_Page& page) { return page.Is_Stale(); });
+}
+
+void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options) {
+    bool ended_early = false;
+    try {
+        sink.Exploration_Started();
+        Visited.clear();
+        TInspection_Settings settings;
+        try {
+            settings = options.Make_Inspection_Settings();
+        } catch (const std::exception& error) {
+            Report_Exception(error, Exploration_Area, Settings_Place);
+        }
+        Walk_The_Web(sink, options, 0, *Root_Link, settings, options.Expand(), options.Depth());
+    } catch (const std::exception& error) {
+        // One failure must not leave the site stuck in the exploring state.
+        Report_Exception(error, Exploration_Area, Exploration_Place);
+        ended_early = true;
+    }
+
+    Counts.Clear();
+    for (std::size_t i = 0; i < Page_List.Count(); ++i) Counts.Add(Page_List.Item(i).Log.Counts());
+    const bool stopped = ended_early || Stop_Requested_Flag.load();
+    Last_Status = std::string(stopped ? Terminated_Status : Complete_Status) + std::to_string(Page_List.Count()) +
+                  " files with " + Counts.Summary();
+    Stop_Requested_Flag.store(false);
+    Slowed_Flag.store(false);
+    Exploring_Flag.store(false);
+    try {
+        sink.Exploration_Finished(Last_Status);
+        sink.Update_Page_List(Page_List, Renaming && Rename_To != 2);
+    } catch (const std::exception& error) {
+        Report_Exception(error, Exploration_Area, Page_List_Place);
+    }
+    Renaming = false;
+    Rename_To = 2;
+}
+
+THtml_Page& TSite_Exploration::Page_For(const TExpanded_URL& link, const TInspection_Settings& settings) {
+    const int index = Page_List.Index_Of(link.Path);
+    if (index >= 0) return Page_List.Item(static_cast<std::size_t>(index));
+    auto page = std::make_unique<THtml_Page>(link, settings);
+    page->Unload();
+    return Page_List.Add(std::move(page));
+}
+
+void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
+                                     const TExpanded_URL& link, const TInspection_Settings& settings, int expand,
+                                     int depth) {
+    if (Visited.contains(link.Path)) {
+        if (options.Show_Link(link) && !options.Is_Hidden_Common_Link(link.Path))
+            sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
+        return;
+    }
+    if (Slowed_Flag.load()) std::this_thread::yield();
+
+    THtml_Page& page = Page_For(link, settings);
+    if (Renaming && page.Exists) {
+        const std::string old_path = page.Path;
+        if (page.Change_Extension(Rename_To) && page.Path != old_path) Page_List.Path_Changed(page, old_path);
+    }
+    Visited.insert(link.Path);
+
+    const TNode_Handle node =
+        sink.Add_Page_Node(parent, link, Page_Node_Text(link, page.Title), Page_Node_Icon(link, false), expand >= -1);
+    sink.Page_Walked(page);
+    if (depth < 0) return;
+
+    for (std::size_t k = 0; k < page.Links.Count(); ++k) {
+        const TExpanded_URL& target = page.Links.Item(k);
+        if (options.Is_Hidden_Common_Link(target.Path)) continue;
+        // Only the first link of the page with a given text counts.
+        if (page.Links.IndexOf(target.HRef) != static_cast<int>(k)) continue;
+        switch (target.File_Kind) {
+            case TFile_Kind::HTML_File:
+                if (target.Has_Anchor && target.Location == TURL_Location::In_Page) {
+                    if (options.Show_Link(target))
+                        sink.Add_Anchor_Node(node, target, target.HRef, Anchor_Node_Icon(target), expand >= 0);
+                } else if (!Stop_Requested_Flag.load() &&
+                           (target.Location != TURL_Location::Scheme_URL || options.Show_Link(target))) {
+                    sink.Before_Descent();
+                    Walk_The_Web(sink, options, node, target, settings, expand - 1, depth - 1);
+                }
+                break;
+            case TFile_Kind::Image_File:
+            case TFile_Kind::Other_File:
+            case TFile_Kind::Mail_Address:
+                if (options.Show_Link(target))
+                    sink.Add_Leaf_Node(node, target, target.HRef, Leaf_Node_Icon(target), expand >= 0);
+                break;
+        }
+    }
+}
+
+}  // namespace brindle

@@ -1,0 +1,161 @@
+// The exploration of one site: starting from the root page, every HTML page
+// reachable by links is read and inspected once, down to the chosen depth,
+// and the site tree is built from the pages and their links, depth-first in
+// document order.
+//
+// The engine knows no thread and no window. It runs to completion on whatever
+// thread calls Execute and talks to its tree and window through a
+// TExploration_Sink: the application's sink carries each step over to the
+// window thread and waits for it; the command-line checker prints the nodes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "inspection/error_log.h"
+#include "inspection/html_page.h"
+#include "site/expanded_url.h"
+
+namespace brindle {
+
+class TOptions;
+
+/// The icons of the site tree, in the order of the tree's image list.
+enum class TNode_Icon : std::uint8_t {
+    Repeated_Page,
+    Missing_Page,
+    Page,
+    Remote,
+    Image,
+    Missing_Image,
+    Anchor,
+    Missing_Anchor,
+    Mail,
+    File,
+    Missing_File,
+};
+inline constexpr std::size_t Node_Icon_Count = 11;
+
+/// A short name of each icon ("repeated", "missing-page", ...), for text output.
+std::string_view Icon_Name(TNode_Icon icon);
+
+/// The icon of a link by its state and kind; repeated for a page shown before.
+TNode_Icon Page_Icon(const TExpanded_URL& link, bool repeated);
+/// The icon of a page or repeated node.
+TNode_Icon Page_Node_Icon(const TExpanded_URL& link, bool repeated);
+/// The icon of an in-page anchor node.
+TNode_Icon Anchor_Node_Icon(const TExpanded_URL& link);
+/// The icon of a leaf node (image, other file, mail address).
+TNode_Icon Leaf_Node_Icon(const TExpanded_URL& link);
+
+/// The text of a page node: the link text, then the title in brackets.
+std::string Page_Node_Text(const TExpanded_URL& link, std::string_view title);
+
+/// A node of the tree as the sink knows it; 0 stands for "no parent".
+using TNode_Handle = std::uintptr_t;
+
+/// Receives the steps of an exploration. The four node operations add one node
+/// as the last child of parent, with its text, icon and whether it is to be
+/// made visible (its ancestors expanded); the others tell the window what the
+/// exploration is doing. Every call comes from the exploring thread, in walk
+/// order.
+class TExploration_Sink {
+public:
+    virtual ~TExploration_Sink() = default;
+
+    virtual TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                                       TNode_Icon icon, bool visible) = 0;
+    virtual void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                                   TNode_Icon icon, bool visible) = 0;
+    virtual void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                                 TNode_Icon icon, bool visible) = 0;
+    virtual void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                               TNode_Icon icon, bool visible) = 0;
+
+    /// The exploration starts: controls to the running state, tree emptied.
+    virtual void Exploration_Started() {}
+    /// The walk is about to go down one level (the window repaints its tree).
+    virtual void Before_Descent() {}
+    /// A page is being walked.
+    virtual void Page_Walked(const THtml_Page& /*page*/) {}
+    /// The exploration ended with the given status text; controls back to idle.
+    virtual void Exploration_Finished(const std::string& /*status*/) {}
+    /// The pages are handed over to the page list (renamed: the exploration
+    /// renamed the files it walked).
+    virtual void Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {}
+};
+
+/// Status texts of the end of an exploration.
+inline constexpr std::string_view Complete_Status = "Site Exploration Complete; ";
+inline constexpr std::string_view Terminated_Status = "Site Exploration was Terminated early; ";
+
+/// The exploration state of one site window.
+class TSite_Exploration {
+public:
+    TSite_Exploration();
+
+    /// Sets the root of the site; an empty path leaves the site without root.
+    void Set_Root(std::string_view path);
+    /// The window caption for the root: "Site View from " + path, or
+    /// "Brindle - No Site open".
+    std::string Caption() const;
+
+    /// Marks the exploration as running, unless there is no root or one runs
+    /// already; true when the caller is to run Execute (on its own thread).
+    bool Begin_Scan();
+    /// Runs the exploration started by Begin_Scan to its end, on the calling
+    /// thread, then returns to idle. An exception that escapes the walk is
+    /// reported, ends the walk, and the status says it ended early.
+    void Execute(TExploration_Sink& sink, const TOptions& options);
+
+    /// Drops every page (Rescan) or the pages whose files changed (Redraw).
+    /// Only while idle. Dropped pages live on until the next drop, so that
+    /// what still refers to them stays valid meanwhile.
+    void Drop_All_Pages();
+    void Drop_Stale_Pages();
+
+    /// Asks the running walk to stop (it makes no further descent) or to go on.
+    void Set_Stop_Requested(bool stop) { Stop_Requested_Flag.store(stop); }
+    bool Stop_Requested() const { return Stop_Requested_Flag.load(); }
+    /// While slowed, the exploring thread yields the processor between pages.
+    void Set_Slowed(bool slowed) { Slowed_Flag.store(slowed); }
+    bool Slowed() const { return Slowed_Flag.load(); }
+    bool Exploring() const { return Exploring_Flag.load(); }
+
+    /// Asks the next exploration to rename every page file it walks to
+    /// extension mode 0 (".html") or 1 (".htm"); 2 renames nothing.
+    void Set_Renaming(std::uint8_t rename_to);
+
+    const TExpanded_URL& Root() const { return *Root_Link; }
+    bool Has_Root() const { return Has_Root_Flag; }
+    THTML_Page_List& Pages() { return Page_List; }
+    const THTML_Page_List& Pages() const { return Page_List; }
+    const TErrors_By_Level& Site_Counts() const { return Counts; }
+    /// The status text of the last exploration, empty before the first.
+    const std::string& Status() const { return Last_Status; }
+
+private:
+    void Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
+                      const TExpanded_URL& link, const TInspection_Settings& settings, int expand, int depth);
+    THtml_Page& Page_For(const TExpanded_URL& link, const TInspection_Settings& settings);
+
+    std::unique_ptr<TExpanded_URL> Root_Link;
+    bool Has_Root_Flag = false;
+    THTML_Page_List Page_List;
+    std::vector<std::unique_ptr<THtml_Page>> Dropped_Pages;
+    std::unordered_set<std::string> Visited;
+    TErrors_By_Level Counts;
+    std::string Last_Status;
+    std::atomic<bool> Exploring_Flag{false};
+    std::atomic<bool> Stop_Requested_Flag{false};
+    std::atomic<bool> Slowed_Flag{false};
+    bool Renaming = false;
+    std::uint8_t Rename_To = 2;
+};
+
+}  // namespace brindle

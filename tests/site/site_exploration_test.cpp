@@ -1,0 +1,288 @@
+#include "site/site_exploration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/temp_folder.h"
+#include "options/options.h"
+#include "support/recording_presenter.h"
+
+namespace brindle {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+/// Writes each node as "<indent>[icon] text", with " (hidden)" for a node the
+/// walk did not make visible; six spaces per level.
+class TRecording_Sink : public TExploration_Sink {
+public:
+    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                               bool visible) override {
+        return Add(parent, text, icon, visible);
+    }
+    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                           bool visible) override {
+        Add(parent, text, icon, visible);
+    }
+    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                         bool visible) override {
+        Add(parent, text, icon, visible);
+    }
+    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                       bool visible) override {
+        Add(parent, text, icon, visible);
+    }
+    void Exploration_Started() override { Nodes.clear(); }
+    void Page_Walked(const THtml_Page& page) override { Walked.push_back(&page); }
+    void Exploration_Finished(const std::string& status) override { Statuses.push_back(status); }
+    void Update_Page_List(THTML_Page_List& pages, bool renamed) override {
+        Page_List_Updates.push_back(pages.Count());
+        Renamed = renamed;
+    }
+
+    Rows Nodes;
+    std::vector<const THtml_Page*> Walked;
+    Rows Statuses;
+    std::vector<std::size_t> Page_List_Updates;
+    bool Renamed = false;
+
+protected:
+    virtual TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) {
+        const int level = parent == 0 ? 0 : Levels[parent - 1] + 1;
+        Levels.push_back(level);
+        Nodes.push_back(std::string(static_cast<std::size_t>(level) * 6, ' ') + "[" + std::string(Icon_Name(icon)) +
+                        "] " + text + (visible ? "" : " (hidden)"));
+        return Levels.size();
+    }
+
+private:
+    std::vector<int> Levels;
+};
+
+class Site_Exploration : public testing::Test {
+protected:
+    Site_Exploration()
+        : Options(TOptions_Environment{Folder.Path("Brindle.Ini"), Folder.Path(), [](std::string_view) {
+                                           return std::string();
+                                       }}) {
+        Options.Set_Number(TNumber_Option::Depth, 9);
+        Options.Set_Number(TNumber_Option::Expand, 9);
+    }
+
+    std::string Page(std::string_view name, std::string_view title, std::string_view body) {
+        return Folder.Write(name, "<HTML><HEAD><TITLE>" + std::string(title) + "</TITLE></HEAD><BODY>" +
+                                      std::string(body) + "</BODY></HTML>\n");
+    }
+
+    Rows Explore(std::string_view root) {
+        Site.Set_Root(root);
+        return Explore_Again();
+    }
+    Rows Explore_Again() {
+        EXPECT_TRUE(Site.Begin_Scan());
+        Site.Execute(Sink, Options);
+        return Sink.Nodes;
+    }
+
+    test_support::TTemp_Folder Folder;
+    TScoped_Recording_Presenter Presenter;
+    TOptions Options;
+    TSite_Exploration Site;
+    TRecording_Sink Sink;
+};
+
+TEST_F(Site_Exploration, Walks_Depth_First_In_Document_Order) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A> <A HREF=c.html>c</A> <A HREF=a.html>me</A>");
+    Page("b.html", "B", "<A HREF=c.html>c</A> <IMG SRC=pic.gif> <A HREF=\"mailto:x@y.z\">m</A>");
+    Page("c.html", "C", "<A HREF=#top>top</A> <A HREF=#nowhere>no</A> <A NAME=TOP></A>");
+    Folder.Write("pic.gif");
+    EXPECT_EQ(Explore(a), (Rows{"[page] " + a + " (A)",
+                                "      [page] b.html (B)",
+                                "            [page] c.html (C)",
+                                "                  [anchor] #top",
+                                "                  [missing-anchor] #nowhere",
+                                "            [image] pic.gif",
+                                "            [mail] mailto:x@y.z",
+                                "      [repeated] c.html",
+                                "      [repeated] a.html"}));
+    EXPECT_EQ(Site.Pages().Count(), 3u);
+    EXPECT_EQ(Site.Status(), "Site Exploration Complete; 3 files with No Inspection comments.");
+    EXPECT_FALSE(Site.Exploring());
+    EXPECT_EQ(Sink.Page_List_Updates, (std::vector<std::size_t>{3}));
+}
+
+TEST_F(Site_Exploration, Depth_Zero_Reads_The_Linked_Pages_But_Follows_None_Of_Their_Links) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A>");
+    Page("b.html", "B", "<A HREF=c.html>c</A>");
+    Page("c.html", "C", "");
+    Options.Set_Number(TNumber_Option::Depth, 0);
+    EXPECT_EQ(Explore(a), (Rows{"[page] " + a + " (A)", "      [page] b.html (B)"}));
+    EXPECT_EQ(Site.Pages().Count(), 2u);
+}
+
+TEST_F(Site_Exploration, Expand_Decides_Which_Levels_Are_Visible) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A>");
+    Page("b.html", "B", "<A HREF=c.html>c</A><IMG SRC=x.gif>");
+    Page("c.html", "C", "<IMG SRC=y.gif>");
+    Options.Set_Number(TNumber_Option::Expand, 0);
+    EXPECT_EQ(Explore(a), (Rows{"[page] " + a + " (A)", "      [page] b.html (B)",
+                                "            [page] c.html (C) (hidden)", "                  [missing-image] y.gif (hidden)",
+                                "            [missing-image] x.gif (hidden)"}));
+}
+
+TEST_F(Site_Exploration, Same_Text_Gives_One_Node_And_Another_Spelling_A_Repeated_One) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>1</A><A HREF=b.html>2</A><A HREF=./b.html>3</A>");
+    Page("b.html", "B", "");
+    EXPECT_EQ(Explore(a), (Rows{"[page] " + a + " (A)", "      [page] b.html (B)", "      [repeated] ./b.html"}));
+    Options.Set_Checked(TCheck_Box::FilesHTML, false);
+    EXPECT_EQ(Explore_Again(), (Rows{"[page] " + a + " (A)", "      [page] b.html (B)"}));
+}
+
+TEST_F(Site_Exploration, Hidden_Common_Links_Get_No_Node_And_Are_Not_Followed) {
+    const std::string a = Page("a.html", "A", "<A HREF=common.html>c</A><A HREF=b.html>b</A>");
+    Page("common.html", "Common", "<A HREF=d.html>d</A>");
+    Page("b.html", "B", "");
+    Options.Add_Common_Link(Folder.Path("common.html"));
+    Options.Set_Checked(TCheck_Box::HideCommonLinks, true);
+    EXPECT_EQ(Explore(a), (Rows{"[page] " + a + " (A)", "      [page] b.html (B)"}));
+    EXPECT_EQ(Site.Pages().Count(), 2u);
+}
+
+TEST_F(Site_Exploration, Remote_Pages_Are_Followed_Only_While_Shown) {
+    const std::string a = Page("a.html", "A", "<A HREF=\"http://example.org/x.html\">x</A>");
+    EXPECT_EQ(Explore(a), (Rows{"[page] " + a + " (A)", "      [remote] http://example.org/x.html"}));
+    EXPECT_EQ(Site.Status(), "Site Exploration Complete; 2 files with No Inspection comments.");
+    Options.Set_Checked(TCheck_Box::ShowRemoteFiles, false);
+    EXPECT_EQ(Explore_Again(), (Rows{"[page] " + a + " (A)"}));
+}
+
+TEST_F(Site_Exploration, Missing_Root_Gives_One_Missing_Node) {
+    const std::string root = Folder.Path("nothing.html");
+    EXPECT_EQ(Explore(root), (Rows{"[missing-page] " + root}));
+    EXPECT_EQ(Site.Status(), "Site Exploration Complete; 1 files with No Inspection comments.");
+}
+
+TEST_F(Site_Exploration, No_Root_Means_No_Scan) {
+    Site.Set_Root("");
+    EXPECT_FALSE(Site.Begin_Scan());
+    EXPECT_EQ(Site.Caption(), "Brindle - No Site open");
+    Site.Set_Root(Folder.Path("a.html"));
+    EXPECT_EQ(Site.Caption(), "Site View from " + Folder.Path("a.html"));
+    EXPECT_TRUE(Site.Begin_Scan());
+    EXPECT_FALSE(Site.Begin_Scan()) << "a second scan must not start while one runs";
+}
+
+/// Asks for a stop when the page of the given text is added.
+class TStopping_Sink : public TRecording_Sink {
+public:
+    TStopping_Sink(TSite_Exploration& site, std::string stop_at) : Site(site), Stop_At(std::move(stop_at)) {}
+
+protected:
+    TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
+        if (text.starts_with(Stop_At)) Site.Set_Stop_Requested(true);
+        return TRecording_Sink::Add(parent, text, icon, visible);
+    }
+
+private:
+    TSite_Exploration& Site;
+    std::string Stop_At;
+};
+
+TEST_F(Site_Exploration, A_Stop_Ends_The_Descent_But_Finishes_The_Open_Pages) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A><A HREF=c.html>c</A><IMG SRC=x.gif>");
+    Page("b.html", "B", "<A HREF=d.html>d</A><IMG SRC=y.gif>");
+    TStopping_Sink sink(Site, "b.html");
+    Site.Set_Root(a);
+    ASSERT_TRUE(Site.Begin_Scan());
+    Site.Execute(sink, Options);
+    EXPECT_EQ(sink.Nodes, (Rows{"[page] " + a + " (A)", "      [page] b.html (B)",
+                                "            [missing-image] y.gif", "      [missing-image] x.gif"}));
+    EXPECT_EQ(Site.Status(), "Site Exploration was Terminated early; 2 files with No Inspection comments.");
+    EXPECT_FALSE(Site.Stop_Requested());
+    EXPECT_FALSE(Site.Exploring());
+}
+
+/// Fails when the page of the given text is added.
+class TFailing_Sink : public TRecording_Sink {
+protected:
+    TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
+        if (text.starts_with("b.html")) throw std::runtime_error("the tree is gone");
+        return TRecording_Sink::Add(parent, text, icon, visible);
+    }
+};
+
+TEST_F(Site_Exploration, An_Exception_Ends_The_Walk_And_Returns_To_Idle) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A>");
+    Page("b.html", "B", "");
+    TFailing_Sink sink;
+    Site.Set_Root(a);
+    ASSERT_TRUE(Site.Begin_Scan());
+    Site.Execute(sink, Options);
+    EXPECT_FALSE(Site.Exploring());
+    EXPECT_EQ(Site.Status(), "Site Exploration was Terminated early; 2 files with No Inspection comments.");
+    ASSERT_EQ(Presenter->Messages().size(), 1u);
+    EXPECT_EQ(Presenter->Messages()[0].Caption, "Continuing after Exception");
+    EXPECT_TRUE(Site.Begin_Scan()) << "the site must accept a new scan";
+}
+
+TEST_F(Site_Exploration, Redraw_Rereads_Only_Changed_Pages) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A><A HREF=c.html>c</A>");
+    Page("b.html", "B", "");
+    Page("c.html", "C", "");
+    Explore(a);
+    const Rows first = Sink.Nodes;
+    std::vector<const THtml_Page*> before(Sink.Walked);
+
+    Site.Drop_Stale_Pages();
+    Sink.Walked.clear();
+    EXPECT_EQ(Explore_Again(), first);
+    EXPECT_EQ(Sink.Walked, before) << "no page may be read again";
+
+    std::filesystem::remove(Folder.Path("c.html"));
+    Site.Drop_Stale_Pages();
+    Sink.Walked.clear();
+    EXPECT_EQ(Explore_Again(), (Rows{"[page] " + a + " (A)", "      [page] b.html (B)", "      [page] c.html"}));
+    EXPECT_EQ(Sink.Walked[1], before[1]);
+    EXPECT_NE(Sink.Walked[2], before[2]);
+
+    Site.Drop_All_Pages();
+    Sink.Walked.clear();
+    Explore_Again();
+    EXPECT_NE(Sink.Walked[0], before[0]);
+}
+
+TEST(Node_Icons, Follow_Kind_State_And_Anchor) {
+    test_support::TTemp_Folder folder;
+    folder.Write("page.html", "<A NAME=x>");
+    folder.Write("pic.gif");
+    folder.Write("run.cgi");
+    const std::string base = folder.Path("index.html");
+    const struct {
+        const char* link;
+        TNode_Icon page;
+        TNode_Icon leaf;
+    } cases[] = {
+        {"page.html", TNode_Icon::Page, TNode_Icon::File},
+        {"nopage.html", TNode_Icon::Missing_Page, TNode_Icon::Missing_File},
+        {"page.html#x", TNode_Icon::Anchor, TNode_Icon::File},
+        {"http://example.org/", TNode_Icon::Remote, TNode_Icon::Remote},
+        {"pic.gif", TNode_Icon::File, TNode_Icon::Image},
+        {"nopic.gif", TNode_Icon::Missing_File, TNode_Icon::Missing_Image},
+        {"run.cgi?q=1", TNode_Icon::File, TNode_Icon::File},
+        {"mailto:x@y.z", TNode_Icon::Remote, TNode_Icon::Mail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const TExpanded_URL link(base, c.link);
+        EXPECT_EQ(Page_Node_Icon(link, false), c.page);
+        EXPECT_EQ(Leaf_Node_Icon(link), c.leaf);
+    }
+    EXPECT_EQ(Page_Node_Icon(TExpanded_URL(base, "page.html"), true), TNode_Icon::Repeated_Page);
+    EXPECT_EQ(Page_Node_Text(TExpanded_URL(base, " page.html "), "Home"), "page.html (Home)");
+    EXPECT_EQ(Page_Node_Text(TExpanded_URL(base, "page.html"), ""), "page.html");
+}
+
+}  // namespace
+}  // namespace brindle
