@@ -161,10 +161,7 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     if (Slowed_Flag.load()) std::this_thread::yield();
 
     THtml_Page& page = Page_For(link, settings);
-    if (Renaming && page.Exists) {
-        const std::string old_path = page.Path;
-        if (page.Change_Extension(Rename_To) && page.Path != old_path) Page_List.Path_Changed(page, old_path);
-    }
+    if (Renaming && page.Exists) page.Change_Extension(Rename_To);
     Visited.insert(link.Path);
 
     const TNode_Handle node =

@@ -262,23 +262,30 @@ TEST(Node_Icons, Follow_Kind_State_And_Anchor) {
     const struct {
         const char* link;
         TNode_Icon page;
-        TNode_Icon leaf;
+        TNode_Icon leaf;  // leaves are made only for images, other files and mail
     } cases[] = {
-        {"page.html", TNode_Icon::Page, TNode_Icon::File},
-        {"nopage.html", TNode_Icon::Missing_Page, TNode_Icon::Missing_File},
-        {"page.html#x", TNode_Icon::Anchor, TNode_Icon::File},
+        {"page.html", TNode_Icon::Page, TNode_Icon::Page},
+        {"nopage.html", TNode_Icon::Missing_Page, TNode_Icon::Missing_Page},
+        {"page.html#x", TNode_Icon::Anchor, TNode_Icon::Page},
         {"http://example.org/", TNode_Icon::Remote, TNode_Icon::Remote},
         {"pic.gif", TNode_Icon::File, TNode_Icon::Image},
         {"nopic.gif", TNode_Icon::Missing_File, TNode_Icon::Missing_Image},
         {"run.cgi?q=1", TNode_Icon::File, TNode_Icon::File},
+        {"nothing.exe", TNode_Icon::Missing_File, TNode_Icon::Missing_File},
         {"mailto:x@y.z", TNode_Icon::Remote, TNode_Icon::Mail},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
-        const TExpanded_URL link(base, c.link);
+        TExpanded_URL link(base, c.link);
+        link.Anchor_State = Anchor_Unchecked;  // as the links pass leaves links to other pages
         EXPECT_EQ(Page_Node_Icon(link, false), c.page);
         EXPECT_EQ(Leaf_Node_Icon(link), c.leaf);
     }
+    TExpanded_URL in_page(base, "#x");
+    in_page.Anchor_State = Anchor_Missing;
+    EXPECT_EQ(Anchor_Node_Icon(in_page), TNode_Icon::Missing_Anchor);
+    in_page.Anchor_State = Anchor_Found;
+    EXPECT_EQ(Anchor_Node_Icon(in_page), TNode_Icon::Anchor);
     EXPECT_EQ(Page_Node_Icon(TExpanded_URL(base, "page.html"), true), TNode_Icon::Repeated_Page);
     EXPECT_EQ(Page_Node_Text(TExpanded_URL(base, " page.html "), "Home"), "page.html (Home)");
     EXPECT_EQ(Page_Node_Text(TExpanded_URL(base, "page.html"), ""), "page.html");
