@@ -4,6 +4,8 @@
 brindle_packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+    qt6-base-dev xvfb xauth x11-apps x11-utils imagemagick poppler-utils xdg-utils
+    fonts-dejavu-core
 )
 
 brindle_install_missing() {

@@ -20,26 +20,11 @@
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
 #include "site/expanded_url.h"
+#include "site/node_icon.h"
 
 namespace brindle {
 
 class TOptions;
-
-/// The icons of the site tree, in the order of the tree's image list.
-enum class TNode_Icon : std::uint8_t {
-    Repeated_Page,
-    Missing_Page,
-    Page,
-    Remote,
-    Image,
-    Missing_Image,
-    Anchor,
-    Missing_Anchor,
-    Mail,
-    File,
-    Missing_File,
-};
-inline constexpr std::size_t Node_Icon_Count = 11;
 
 /// A short name of each icon ("repeated", "missing-page", ...), for text output.
 std::string_view Icon_Name(TNode_Icon icon);

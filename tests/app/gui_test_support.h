@@ -1,0 +1,52 @@
+// Test support for the application's windows: acting on a modal dialog once
+// it is up (arm before exec() or before the call that opens it), sending
+// mouse events straight to a widget, and waiting on the event loop.
+#pragma once
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace brindle::test {
+
+/// Polls for the active modal widget of type T and runs action on it once.
+/// Gives up after timeout_ms, leaving a failure for the test to notice in
+/// the dialog's result.
+template <typename T>
+void When_Modal_Appears(std::function<void(T*)> action, int timeout_ms = 5000) {
+    auto* timer = new QTimer(qApp);
+    auto elapsed = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        *elapsed += timer->interval();
+        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(widget);
+        } else if (*elapsed > timeout_ms) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("no modal dialog appeared");
+        }
+    });
+    timer->start();
+}
+
+/// Sends one mouse event to widget at pos (widget coordinates).
+inline void Send_Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                       Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+/// Runs the event loop until done() is true or timeout_ms have passed.
+inline bool Wait_For(const std::function<bool()>& done, int timeout_ms = 5000) {
+    return QTest::qWaitFor(done, timeout_ms);
+}
+
+}  // namespace brindle::test
