@@ -215,8 +215,9 @@ void TPageListForm::Fit_Columns() {
             case TColumn_Width::Fit_Header:
                 header->resizeSection(index, header->sectionSizeHint(index));
                 break;
-            case TColumn_Width::Fixed:
-                header->resizeSection(index, Fixed_Column_Width);
+            case TColumn_Width::Date:
+                List_View->resizeColumnToContents(index);
+                header->resizeSection(index, std::max(Date_Column_Width, header->sectionSize(index)));
                 break;
         }
     }

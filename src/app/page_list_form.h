@@ -82,9 +82,11 @@ inline constexpr std::size_t Page_Column_Count = 6;
 enum class TColumn_Width : std::uint8_t {
     Fit_Contents,  ///< wide enough for its widest cell
     Fit_Header,    ///< wide enough for its header
-    Fixed,         ///< Fixed_Column_Width pixels
+    /// Date_Column_Width pixels, or wider when a cell would be cut (a short
+    /// date takes more room in some locales and fonts than in others).
+    Date,
 };
-inline constexpr int Fixed_Column_Width = 75;
+inline constexpr int Date_Column_Width = 75;
 
 struct TPage_Column_Row {
     TPage_Column Column;
@@ -99,8 +101,8 @@ inline constexpr std::array<TPage_Column_Row, Page_Column_Count> Page_Column_Tab
     {TPage_Column::Name,              "Name",              Qt::AlignLeft,    TColumn_Width::Fit_Contents},
     {TPage_Column::Size,              "Size",              Qt::AlignLeft,    TColumn_Width::Fit_Contents},
     {TPage_Column::Load_Size,         "Load Size",         Qt::AlignLeft,    TColumn_Width::Fit_Header},
-    {TPage_Column::Updated,           "Updated",           Qt::AlignHCenter, TColumn_Width::Fixed},
-    {TPage_Column::Inspected,         "Inspected",         Qt::AlignHCenter, TColumn_Width::Fixed},
+    {TPage_Column::Updated,           "Updated",           Qt::AlignHCenter, TColumn_Width::Date},
+    {TPage_Column::Inspected,         "Inspected",         Qt::AlignHCenter, TColumn_Width::Date},
     {TPage_Column::Inspection_Result, "Inspection Result", Qt::AlignLeft,    TColumn_Width::Fit_Contents},
 }};
 // clang-format on

@@ -152,8 +152,13 @@ TEST_F(Page_List_Form, Shows_One_Row_Per_Existing_Page_With_Its_Columns) {
         EXPECT_EQ(header->textAlignment(index) & horizontal, expected) << index;
     }
     QHeaderView* sections = Form.PageListView()->header();
-    EXPECT_EQ(sections->sectionSize(static_cast<int>(TPage_Column::Updated)), 75);
-    EXPECT_EQ(sections->sectionSize(static_cast<int>(TPage_Column::Inspected)), 75);
+    // The date columns are 75 pixels wide, or wider where a date would be cut.
+    for (const TPage_Column column : {TPage_Column::Updated, TPage_Column::Inspected}) {
+        const int index = static_cast<int>(column);
+        EXPECT_GE(sections->sectionSize(index), 75);
+        EXPECT_GE(sections->sectionSize(index), Form.PageListView()->fontMetrics().horizontalAdvance(
+                                                    Form.PageListView()->topLevelItem(1)->text(index)));
+    }
     // The name column is wide enough for the longest path.
     EXPECT_GE(sections->sectionSize(static_cast<int>(TPage_Column::Name)),
               Form.PageListView()->fontMetrics().horizontalAdvance(QString::fromStdString(faulty)));
