@@ -6,7 +6,9 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -489,6 +491,24 @@ TEST_F(ATE_Form, Prints_The_Report_And_The_Edited_Page_To_PDF) {
     EXPECT_NE(page.find("<P>x<FONT SIZE=9>y</P>"), std::string::npos);
     EXPECT_NE(page.find("<!-- unsaved -->"), std::string::npos);
     EXPECT_TRUE(form->Menu_Action(TPage_Command::Print_Page)->isEnabled());
+}
+
+TEST_F(ATE_Form, Without_A_Printer_The_Print_Dialog_Prints_To_A_PDF_Beside_The_Page) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    auto form = Open("page.html", Small_Page);
+    test::When_Modal_Appears<QPrintDialog>([](QPrintDialog* dialog) {
+        EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    form->Menu_Action(TPage_Command::Print_Page)->trigger();
+    const std::string page = Output_Of("pdftotext -layout '" + Folder.Path("page.pdf") + "' -");
+    EXPECT_NE(page.find("HTML Page : " + form->File_Name()), std::string::npos);
+
+    test::When_Modal_Appears<QPrintDialog>(
+        [](QPrintDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
+    std::filesystem::remove(Folder.Path("page.pdf"));
+    form->Popup_Action(TPage_Command::Print_Report)->trigger();
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path("page.pdf")));
 }
 
 TEST_F(ATE_Form, A_Printer_That_Cannot_Be_Opened_Is_Reported_And_The_Commands_Come_Back) {
