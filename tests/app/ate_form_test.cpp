@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -523,6 +525,34 @@ TEST_F(ATE_Form, A_Printer_That_Cannot_Be_Opened_Is_Reported_And_The_Commands_Co
         EXPECT_TRUE(form->Menu_Action(command)->isEnabled());
         EXPECT_TRUE(form->Popup_Action(command)->isEnabled());
     }
+}
+
+TEST_F(ATE_Form, In_An_MDI_Area_It_Is_A_Sub_Window_That_Close_Page_Ends) {
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    const std::string first_path = Folder.Write("one.html", Small_Page);
+    const std::string second_path = Folder.Write("two.html", Small_Page);
+    QPointer<TATEForm> first = TATEForm::Create_With_Text(&area, first_path, TEditor_Font{});
+    QPointer<TATEForm> second = TATEForm::Create_With_Text(&area, second_path, TEditor_Font{});
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(area.subWindowList().size(), 2);
+    EXPECT_EQ(area.subWindowList()[0]->widget(), first.data());
+    EXPECT_EQ(area.subWindowList()[0]->windowTitle().toStdString(), first_path);
+
+    first->Bring_Up();
+    EXPECT_EQ(area.activeSubWindow()->widget(), first.data());
+    EXPECT_EQ(first->Source_Panel()->height(), (first->Panes()->height() - 6) / 2);
+
+    first->Menu_Action(TPage_Command::Close)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(area.subWindowList().size(), 1);
+
+    // An unreadable file makes no sub-window.
+    EXPECT_EQ(TATEForm::Create_With_Text(&area, Folder.Path("missing.html"), TEditor_Font{}), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area.subWindowList().size(), 1);
 }
 
 TEST_F(ATE_Form, Creation_Shows_The_File_And_Its_Messages_And_Refuses_An_Unreadable_File) {
