@@ -16,8 +16,10 @@ void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
         if (!Closing.load()) step();
     };
     ++Calls;
+    const auto start = std::chrono::steady_clock::now();
     if (QThread::currentThread() == Context.thread()) guarded();
     else QMetaObject::invokeMethod(&Context, guarded, Qt::BlockingQueuedConnection);
+    Waited += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
@@ -82,7 +84,7 @@ void TWindow_Sink::Flush(bool always) {
     Walked_Path.clear();
     Run_On_Window([&] { Window.Show_Nodes(std::move(batch), walked); });
     Last_Batch = std::chrono::steady_clock::now();
-    Interval = std::max<std::chrono::steady_clock::duration>(Batch_Interval, 3 * (Last_Batch - start));
+    Interval = std::max<std::chrono::steady_clock::duration>(Batch_Interval, 4 * (Last_Batch - start));
 }
 
 void TWindow_Sink::Exploration_Finished(const std::string& status) {

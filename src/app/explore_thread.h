@@ -23,6 +23,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -61,7 +62,7 @@ public:
     bool Closed() const { return Closing.load(); }
 
     /// Longest wait between two batches of nodes.
-    static constexpr std::chrono::milliseconds Batch_Interval{25};
+    static constexpr std::chrono::milliseconds Batch_Interval{50};
     /// Most nodes in one batch.
     static constexpr std::size_t Batch_Limit = 2000;
 
@@ -80,7 +81,9 @@ public:
     void Update_Page_List(THTML_Page_List& pages, bool renamed) override;
 
     /// How many blocking calls the sink has made (for measurements).
-    int Window_Calls() const { return Calls; }
+    int Window_Calls() const { return Calls.load(); }
+    /// How long the exploring thread has waited for the window thread in all.
+    std::chrono::nanoseconds Window_Wait() const { return std::chrono::nanoseconds(Waited.load()); }
 
 private:
     TNode_Handle Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text, TNode_Icon icon,
@@ -99,7 +102,8 @@ private:
     /// The wait before the next batch: longer when the window was slow with
     /// the last one, so that the window thread stays free for the user.
     std::chrono::steady_clock::duration Interval = Batch_Interval;
-    int Calls = 0;
+    std::atomic<int> Calls{0};
+    std::atomic<std::int64_t> Waited{0};
 };
 
 /// The thread of one exploration; runs Execute once and ends.

@@ -167,8 +167,11 @@ void TMainForm::Connect_Command(TFrame_Command command, void (TMainForm::*handle
 // --- Child windows ---------------------------------------------------------
 
 QMdiSubWindow* TMainForm::Add_Child(QWidget* child) {
+    // The child's size is that of the whole child window, frame included.
+    const QSize size = child->size();
     QMdiSubWindow* window = Mdi->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(size);
     window->show();
     return window;
 }
@@ -204,6 +207,9 @@ void TMainForm::Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {
 }
 
 void TMainForm::Update_Menus(QMdiSubWindow* active) {
+    // While the frame itself is not the active window, no child is active;
+    // the menu bar then keeps the menu of the child that was.
+    if (active == nullptr) active = Mdi->currentSubWindow();
     if (Merged_Menu) menuBar()->removeAction(Merged_Menu->menuAction());
     Merged_Menu = nullptr;
     if (active == nullptr) return;

@@ -11,8 +11,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
 #include <string>
 
 #include "app/hint.h"
@@ -95,6 +99,16 @@ QString Text_Of(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// The tree view, able to put its layout off until a batch of nodes is in.
+class TSite_Tree_View final : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    /// The view lays its items out once, when next asked to show or scroll,
+    /// instead of once per insertion and expansion: with thousands of open
+    /// nodes each of those would walk the whole tree.
+    void Defer_Layout() { scheduleDelayedItemsLayout(); }
+};
+
 /// A caption without its "&" marks, to name a command in a message.
 std::string Plain_Caption(std::string_view caption) {
     std::string plain;
@@ -116,7 +130,7 @@ TSiteForm::TSiteForm(TMainForm& frame, QWidget* parent)
 
     ToolBar = new QToolBar(this);
     ToolBar->setIconSize(QSize(20, 20));
-    TreeView = new QTreeView(this);
+    TreeView = new TSite_Tree_View(this);
     Model = new TSite_Tree_Model(this);
     TreeView->setModel(Model);
     TreeView->setHeaderHidden(true);
@@ -126,8 +140,10 @@ TSiteForm::TSiteForm(TMainForm& frame, QWidget* parent)
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView->setIconSize(QSize(16, 16));
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Long paths scroll sideways rather than being cut off.
-    TreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Long paths scroll sideways rather than being cut off: the column is as
+    // wide as the widest node so far (Show_Nodes), worked out per node as it
+    // comes, because having the header measure the rows costs a walk over them.
+    TreeView->header()->setSectionResizeMode(QHeaderView::Fixed);
     TreeView->header()->setStretchLastSection(false);
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
@@ -241,7 +257,12 @@ const TExpanded_URL* TSiteForm::Selected_Link() const {
     return selected.isEmpty() ? nullptr : Model->Link(selected.front());
 }
 
-void TSiteForm::Clear_Tree() { Model->Clear(); }
+void TSiteForm::Clear_Tree() {
+    Scroll_Target = nullptr;
+    Model->Clear();
+    Column_Width = 0;
+    TreeView->header()->resizeSection(0, TreeView->viewport()->width());
+}
 
 // --- The exploration -----------------------------------------------------
 
@@ -350,15 +371,52 @@ void TSiteForm::Show_Running() {
 }
 
 void TSiteForm::Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) {
+    static_cast<TSite_Tree_View*>(TreeView)->Defer_Layout();
+    Widen_Column(nodes);
     const QModelIndexList visible = Model->Append(std::move(nodes));
     for (const QModelIndex& index : visible)
         for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
             if (!TreeView->isExpanded(parent)) TreeView->expand(parent);
-    if (!visible.isEmpty()) TreeView->scrollTo(visible.back(), QAbstractItemView::EnsureVisible);
+    if (!visible.isEmpty()) {
+        // Scrolling lays the whole tree out; that can wait until the walk
+        // goes on, since the nodes no longer change.
+        Scroll_Target = Model->Node(visible.back());
+        if (!Scroll_Pending) {
+            Scroll_Pending = true;
+            QTimer::singleShot(0, this, [this] {
+                Scroll_Pending = false;
+                if (Scroll_Target != nullptr)
+                    TreeView->scrollTo(Model->Index_Of(Scroll_Target), QAbstractItemView::EnsureVisible);
+            });
+        }
+    }
     if (!walked_path.isEmpty()) Set_Status(walked_path);
 }
 
+void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
+    if (Char_Widths.empty()) {
+        // Measuring each text as a whole costs more than the rest of the
+        // step; adding up the widths of its characters is close enough for a
+        // scroll range, with a margin for what kerning would take away.
+        const QFontMetrics metrics(TreeView->font());
+        Char_Widths.resize(128);
+        for (int c = 32; c < 128; ++c) Char_Widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+        Wide_Char_Width = metrics.maxWidth();
+    }
+    const int extra = TreeView->iconSize().width() + 24;
+    for (const auto& node : nodes) {
+        int width = extra;
+        for (const TSite_Tree_Node* parent = node.get(); parent != nullptr; parent = parent->Parent)
+            width += TreeView->indentation();
+        for (const QChar c : node->Text)
+            width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;
+        Column_Width = std::max(Column_Width, width);
+    }
+    if (TreeView->header()->sectionSize(0) < Column_Width) TreeView->header()->resizeSection(0, Column_Width);
+}
+
 void TSiteForm::Show_Finished(const QString& status) {
+    Scroll_Target = nullptr;
     TreeView->scrollToTop();
     TreeView->viewport()->unsetCursor();
     Set_Status(status);

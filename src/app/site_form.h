@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/child_window.h"
 #include "app/explore_thread.h"
@@ -35,6 +36,7 @@ namespace brindle {
 
 class TMainForm;
 class TSite_Tree_Model;
+struct TSite_Tree_Node;
 
 /// The commands of the site window.
 enum class TSite_Command : std::uint8_t {
@@ -159,6 +161,11 @@ public:
     QAction* Menu_Action(TSite_Command command) const { return Menu_Actions[Slot(command)]; }
     QAction* Popup_Action(TSite_Command command) const { return Popup_Actions[Slot(command)]; }
     QAction* Button(TSite_Command command) const { return Button_Actions[Slot(command)]; }
+    /// How many blocking calls to the window thread the explorations of this
+    /// window made (for measurements).
+    int Window_Calls() const { return Sink->Window_Calls(); }
+    /// How long those calls kept the explorations waiting in all.
+    std::chrono::nanoseconds Window_Wait() const { return Sink->Window_Wait(); }
     /// The link of the selected node, or null.
     const TExpanded_URL* Selected_Link() const;
 
@@ -212,6 +219,8 @@ private:
     /// The controls of a running or of an idle exploration.
     void Set_Running_Controls(bool running);
     void Set_Status(const QString& text);
+    /// Makes the tree's column as wide as the widest of the nodes.
+    void Widen_Column(const TSite_Tree_Nodes& nodes);
     /// Empties the tree (before anything its nodes refer to may go).
     void Clear_Tree();
     void Explorer_Finished();
@@ -225,6 +234,13 @@ private:
     TExploreThread* Explorer = nullptr;
     bool Close_Requested = false;
     bool Close_Confirmed = false;
+    int Column_Width = 0;
+    /// The node to scroll to once the window thread is free; null for none.
+    const TSite_Tree_Node* Scroll_Target = nullptr;
+    bool Scroll_Pending = false;
+    /// The widths of the ASCII characters in the tree's font, and of any other.
+    std::vector<int> Char_Widths;
+    int Wide_Char_Width = 0;
 
     QToolBar* ToolBar = nullptr;
     QTreeView* TreeView = nullptr;
