@@ -59,4 +59,13 @@ private:
     std::uint64_t Words[Word_Count] = {};
 };
 
+/// True when predicate holds for every index 0..count-1; for the table
+/// invariants checked at compile time.
+template <class TPredicate>
+constexpr bool All_Indices(std::size_t count, TPredicate predicate) {
+    for (std::size_t index = 0; index < count; ++index)
+        if (!predicate(index)) return false;
+    return true;
+}
+
 }  // namespace brindle

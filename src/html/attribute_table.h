@@ -117,7 +117,7 @@ inline constexpr std::array<TValue_Class_Row, Value_Class_Count> Value_Class_Tab
 }};
 // clang-format on
 
-static_assert(std::ranges::all_of(std::views::iota(std::size_t{0}, Value_Class_Count),
+static_assert(All_Indices(Value_Class_Count,
                                   [](std::size_t c) {
                                       const TValue_Class_Row& row = Value_Class_Table[c];
                                       return c < First_Keyword_Class
@@ -540,7 +540,7 @@ inline constexpr std::array<TAccepted_Attributes_Row, Tag_Id_Count> Accepted_Att
 }};
 // clang-format on
 
-static_assert(std::ranges::all_of(std::views::iota(std::size_t{0}, Tag_Id_Count),
+static_assert(All_Indices(Tag_Id_Count,
                                   [](std::size_t id) {
                                       const TAccepted_Attributes_Row& row = Accepted_Attributes_Table[id];
                                       return id < Tag_Comment ? row.Element.empty()

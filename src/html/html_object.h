@@ -134,10 +134,9 @@ constexpr std::array<unsigned, Tag_Id_Count> Content_Row_Counts() {
         For_Each_Word(row.Elements, [&](std::string_view word) { ++counts[Tag_Id_Of(word)]; });
     return counts;
 }
-static_assert(std::ranges::all_of(std::views::iota(std::size_t{0}, Tag_Id_Count),
-                                  [](std::size_t id) {
-                                      return Content_Row_Counts()[id] == (id <= Tag_Text ? 0 : 1);
-                                  }),
+inline constexpr auto Content_Counts = Content_Row_Counts();
+static_assert(All_Indices(Tag_Id_Count,
+                                  [](std::size_t id) { return Content_Counts[id] == (id <= Tag_Text ? 0 : 1); }),
               "each element and the comment id must be named by exactly one permitted-content row; "
               "every name there must be an element");
 static_assert(std::ranges::none_of(Content_Table,

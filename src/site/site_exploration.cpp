@@ -73,6 +73,24 @@ std::string Page_Node_Text(const TExpanded_URL& link, std::string_view title) {
     return text;
 }
 
+TLink_Role Link_Role(const TURL_List& links, std::size_t index, const TOptions& options) {
+    const TExpanded_URL& target = links.Item(index);
+    if (options.Is_Hidden_Common_Link(target.Path)) return TLink_Role::Skipped;
+    // Only the first link of the page with a given text counts.
+    if (links.IndexOf(target.HRef) != static_cast<int>(index)) return TLink_Role::Skipped;
+    switch (target.File_Kind) {
+        case TFile_Kind::HTML_File:
+            if (target.Has_Anchor && target.Location == TURL_Location::In_Page)
+                return options.Show_Link(target) ? TLink_Role::Anchor : TLink_Role::Skipped;
+            return target.Location != TURL_Location::Scheme_URL || options.Show_Link(target) ? TLink_Role::Page
+                                                                                             : TLink_Role::Skipped;
+        case TFile_Kind::Image_File:
+        case TFile_Kind::Other_File:
+        case TFile_Kind::Mail_Address: return options.Show_Link(target) ? TLink_Role::Leaf : TLink_Role::Skipped;
+    }
+    return TLink_Role::Skipped;
+}
+
 TSite_Exploration::TSite_Exploration() { Set_Root(""); }
 
 void TSite_Exploration::Set_Root(std::string_view path) {
@@ -171,25 +189,18 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
 
     for (std::size_t k = 0; k < page.Links.Count(); ++k) {
         const TExpanded_URL& target = page.Links.Item(k);
-        if (options.Is_Hidden_Common_Link(target.Path)) continue;
-        // Only the first link of the page with a given text counts.
-        if (page.Links.IndexOf(target.HRef) != static_cast<int>(k)) continue;
-        switch (target.File_Kind) {
-            case TFile_Kind::HTML_File:
-                if (target.Has_Anchor && target.Location == TURL_Location::In_Page) {
-                    if (options.Show_Link(target))
-                        sink.Add_Anchor_Node(node, target, target.HRef, Anchor_Node_Icon(target), expand >= 0);
-                } else if (!Stop_Requested_Flag.load() &&
-                           (target.Location != TURL_Location::Scheme_URL || options.Show_Link(target))) {
-                    sink.Before_Descent();
-                    Walk_The_Web(sink, options, node, target, settings, expand - 1, depth - 1);
-                }
+        switch (Link_Role(page.Links, k, options)) {
+            case TLink_Role::Skipped: break;
+            case TLink_Role::Anchor:
+                sink.Add_Anchor_Node(node, target, target.HRef, Anchor_Node_Icon(target), expand >= 0);
                 break;
-            case TFile_Kind::Image_File:
-            case TFile_Kind::Other_File:
-            case TFile_Kind::Mail_Address:
-                if (options.Show_Link(target))
-                    sink.Add_Leaf_Node(node, target, target.HRef, Leaf_Node_Icon(target), expand >= 0);
+            case TLink_Role::Page:
+                if (Stop_Requested_Flag.load()) break;
+                sink.Before_Descent();
+                Walk_The_Web(sink, options, node, target, settings, expand - 1, depth - 1);
+                break;
+            case TLink_Role::Leaf:
+                sink.Add_Leaf_Node(node, target, target.HRef, Leaf_Node_Icon(target), expand >= 0);
                 break;
         }
     }

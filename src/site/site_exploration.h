@@ -42,6 +42,21 @@ TNode_Icon Leaf_Node_Icon(const TExpanded_URL& link);
 /// The text of a page node: the link text, then the title in brackets.
 std::string Page_Node_Text(const TExpanded_URL& link, std::string_view title);
 
+/// What the walk makes of one link of a page.
+enum class TLink_Role : std::uint8_t {
+    Skipped,  ///< not shown: a hidden common link, a repeated link text, or hidden by the options
+    Anchor,   ///< an in-page anchor: one line or node
+    Page,     ///< an HTML page to walk into (unless the walk is asked to stop)
+    Leaf,     ///< an image, other file or mail address: one line or node
+};
+
+/// The role of `links.Item(index)` in the walk of its page. Only the first
+/// link of a page with a given text counts; common links are left out while
+/// they are hidden; a page link with a scheme, an anchor or a leaf needs the
+/// options to show it. The site tree and the site listing both choose links
+/// this way.
+TLink_Role Link_Role(const TURL_List& links, std::size_t index, const TOptions& options);
+
 /// A node of the tree as the sink knows it; 0 stands for "no parent".
 using TNode_Handle = std::uintptr_t;
 

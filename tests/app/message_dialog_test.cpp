@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -181,6 +183,8 @@ TEST(Message_Dialog, The_Default_Button_Has_The_Focus) {
     TMessage_Dialog dialog(Request(Bits({TMessage_Button::Yes, TMessage_Button::No})));
     QWidget* focus = nullptr;
     When_Modal_Appears<TMessage_Dialog>([&](TMessage_Dialog* shown) {
+        // Activation is asynchronous: on a busy machine the focus arrives a little later.
+        QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
         focus = QApplication::focusWidget();
         shown->close();
     });

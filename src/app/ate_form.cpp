@@ -1,0 +1,597 @@
+#include "app/ate_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPalette>
+#include <QPrinter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "app/extended_list_view.h"
+#include "app/s_rich_edit.h"
+#include "app/splitter.h"
+#include "app/text_printer.h"
+#include "options/ini_file.h"
+#include "reports/inspection_report.h"
+#include "reports/message_boxes.h"
+
+namespace brindle {
+
+namespace {
+
+/// The busy cursor for as long as it lives.
+class TBusy_Cursor {
+public:
+    TBusy_Cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusy_Cursor() { QApplication::restoreOverrideCursor(); }
+    TBusy_Cursor(const TBusy_Cursor&) = delete;
+    TBusy_Cursor& operator=(const TBusy_Cursor&) = delete;
+};
+
+struct TSpeed_Button_Row {
+    TSpeed_Button Button;
+    const char* Hint;  ///< "short|long"; without "|" both parts are the same
+    QStyle::StandardPixmap Icon;
+};
+
+// clang-format off
+constexpr std::array<TSpeed_Button_Row, Speed_Button_Count> Speed_Button_Table = {{
+    {TSpeed_Button::SpeedSave,           "Save",                QStyle::SP_DialogSaveButton},
+    {TSpeed_Button::SpeedSaveAs,         "Save As...",          QStyle::SP_DriveFDIcon},
+    {TSpeed_Button::SpeedBrowser,        "Browser|Load Page into selected Browser", QStyle::SP_ComputerIcon},
+    {TSpeed_Button::SpeedSplit,          "Split window 50:50",  QStyle::SP_TitleBarNormalButton},
+    {TSpeed_Button::SpeedClearHighlight, "Clear Highlights|Clear Highlights (click re-draw to restore highlighting)",
+                                                                QStyle::SP_DialogResetButton},
+}};
+// clang-format on
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < Speed_Button_Table.size(); ++i)
+            if (static_cast<std::size_t>(Speed_Button_Table[i].Button) != i) return false;
+        return true;
+    }(),
+    "speed button rows must be in TSpeed_Button order");
+
+/// The short part of a hint goes to the tool tip, the long part to the
+/// status line.
+void Set_Hint(QAction* action, const QString& hint) {
+    const qsizetype bar = hint.indexOf(u'|');
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QFont Font_Of(const TEditor_Font& editor_font) {
+    QFont font(QString::fromStdString(editor_font.Name));
+    font.setPointSize(editor_font.Size);
+    font.setBold(editor_font.Bold);
+    font.setItalic(editor_font.Italic);
+    font.setUnderline(editor_font.Underline);
+    font.setStrikeOut(editor_font.Strike_Out);
+    return font;
+}
+
+QString Path_Text(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string Path_Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+/// The folder of a path, for the last-folder option.
+std::string Folder_Of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+
+TATEForm* TATEForm::Create(QWidget* owner, const std::string& file_name, const TEditor_Font& font) {
+    if (auto* area = qobject_cast<QMdiArea*>(owner)) {
+        auto* form = new TATEForm(file_name, font);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub_window = area->addSubWindow(form);
+        sub_window->setAttribute(Qt::WA_DeleteOnClose);
+        sub_window->show();
+        form->Split();
+        return form;
+    }
+    auto* form = new TATEForm(file_name, font, owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowFlag(Qt::Window);
+    form->show();
+    form->Split();
+    return form;
+}
+
+TATEForm* TATEForm::Create_With_Text(QWidget* owner, const std::string& file_name, const TEditor_Font& font) {
+    TATEForm* form = Create(owner, file_name, font);
+    if (form->Load_File()) return form;
+    if (QMdiSubWindow* sub_window = form->Sub_Window()) {
+        sub_window->hide();
+        sub_window->deleteLater();
+    } else {
+        form->hide();
+        form->deleteLater();
+    }
+    return nullptr;
+}
+
+TATEForm* TATEForm::Create_With_Messages(QWidget* owner, const TError_Log& log, const std::string& file_name,
+                                         const TEditor_Font& font) {
+    TATEForm* form = Create_With_Text(owner, file_name, font);
+    if (form) form->Load_Messages(log);
+    return form;
+}
+
+TATEForm::TATEForm(const std::string& file_name, const TEditor_Font& font, QWidget* parent) : QWidget(parent) {
+    resize(640, 480);
+    Create_Actions();
+    Build_Panes();
+    Set_File_Name(file_name);
+    Set_Editor_Font(font);
+    Update_Highlight_Button();
+    Launcher = [](TLaunch_Kind kind, const std::string& document) { Open_Page_In(kind, document); };
+    Split();
+}
+
+TATEForm::~TATEForm() = default;
+
+void TATEForm::Create_Actions() {
+    Menu = new QMenu(QString::fromLatin1(Page_Menu_Title), this);
+    Popup = new QMenu(this);
+    for (const TPage_Command_Row& row : Page_Command_Table) {
+        if (row.Separator_Before) {
+            Menu->addSeparator();
+            Popup->addSeparator();
+        }
+        const TPage_Command command = row.Command;
+        const auto index = static_cast<std::size_t>(command);
+        Menu_Actions[index] = Menu->addAction(QString::fromLatin1(row.Menu_Caption), this,
+                                              [this, command] { Run_Command(command); });
+        Popup_Actions[index] = Popup->addAction(QString::fromLatin1(row.Popup_Caption), this,
+                                                [this, command] { Run_Command(command); });
+    }
+
+    Tool_Bar = new QToolBar(this);
+    Tool_Bar->setIconSize(QSize(16, 16));
+    for (const TSpeed_Button_Row& row : Speed_Button_Table) {
+        QAction* action = Tool_Bar->addAction(style()->standardIcon(row.Icon), QString());
+        Set_Hint(action, QString::fromLatin1(row.Hint));
+        Speed_Buttons[static_cast<std::size_t>(row.Button)] = action;
+    }
+    connect(Speed(TSpeed_Button::SpeedSave), &QAction::triggered, this, [this] { Save(); });
+    connect(Speed(TSpeed_Button::SpeedSaveAs), &QAction::triggered, this, [this] { Save_As(); });
+    connect(Speed(TSpeed_Button::SpeedBrowser), &QAction::triggered, this,
+            [this] { Open_In(TLaunch_Kind::Launch_Browsers); });
+    connect(Speed(TSpeed_Button::SpeedSplit), &QAction::triggered, this, [this] { Split(); });
+    connect(Speed(TSpeed_Button::SpeedClearHighlight), &QAction::triggered, this, [this] { Clear_Highlights(); });
+}
+
+void TATEForm::Build_Panes() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Tool_Bar);
+
+    Pane_Area = new QWidget(this);
+    layout->addWidget(Pane_Area, 1);
+    auto* panes = new QVBoxLayout(Pane_Area);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+
+    Upper_Panel = new QWidget(Pane_Area);
+    auto* upper = new QVBoxLayout(Upper_Panel);
+    upper->setContentsMargins(0, 0, 0, 0);
+    Source = new TSRichEdit(Upper_Panel);
+    Source->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Source->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Source->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Source, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Popup->popup(Source->viewport()->mapToGlobal(at)); });
+    upper->addWidget(Source);
+    panes->addWidget(Upper_Panel);
+
+    auto* lower_panel = new QWidget(Pane_Area);
+    auto* lower = new QVBoxLayout(lower_panel);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(0);
+    Splitter = new TSplitter(lower_panel);
+    Splitter->Set_TargetControl(Upper_Panel);
+    lower->addWidget(Splitter);
+    List = new TExtendedListView(lower_panel);
+    List->setColumnCount(3);
+    List->setHeaderLabels({QStringLiteral("Position"), QStringLiteral("Severity"), QStringLiteral("Message")});
+    List->Set_ExtendedStyle({TExtendedStyles::lvexCheckBoxes, TExtendedStyles::lvexFullRowSelect});
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setStatusTip(QString::fromLatin1(Annotation_Hint));
+    List->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(List, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Popup->popup(List->viewport()->mapToGlobal(at)); });
+    connect(List, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { GotoErrorClick(item); });
+    connect(List, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { GotoErrorClick(item); });
+    // The selection stays visible when the list loses the focus.
+    QPalette palette = List->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    List->setPalette(palette);
+    lower->addWidget(List, 1);
+    panes->addWidget(lower_panel, 1);
+}
+
+QMdiSubWindow* TATEForm::Sub_Window() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+void TATEForm::Set_File_Name(const std::string& file_name) {
+    Page_File_Name = file_name;
+    const QString caption = Path_Text(file_name);
+    setWindowTitle(caption);
+    if (QMdiSubWindow* sub_window = Sub_Window()) sub_window->setWindowTitle(caption);
+    emit File_Name_Changed(caption);
+}
+
+void TATEForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first showing gives the panes their real height.
+    if (!Split_Done_On_Show) {
+        Split_Done_On_Show = true;
+        Split();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Operations
+
+void TATEForm::Bring_Up() {
+    if (QMdiSubWindow* sub_window = Sub_Window()) {
+        sub_window->showNormal();
+        if (QMdiArea* area = sub_window->mdiArea()) area->setActiveSubWindow(sub_window);
+        sub_window->raise();
+        return;
+    }
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+bool TATEForm::Load_File() {
+    std::string bytes;
+    TBusy_Cursor busy;
+    if (Read_Whole_File(Page_File_Name, bytes) != TFile_Read_Result::Read) {
+        const std::string reason = std::strerror(errno);
+        Show_Error({}, "Cannot open file " + Page_File_Name + ". " + reason);
+        return false;
+    }
+    Load_Text(Decode_Page(bytes));
+    // Until the text is edited it is written back as these bytes, so that
+    // even a file with mixed line ends comes back unchanged.
+    if (!Cut_At_NUL) Saved_Bytes = QByteArray::fromStdString(bytes);
+    return true;
+}
+
+void TATEForm::Load_Text(const TPage_Text& page) {
+    TBusy_Cursor busy;
+    Text_Format = page.Format;
+    Cut_At_NUL = page.Cut_At_NUL;
+    Saved_Lines = page.Lines;
+    Saved_Bytes = Encode_Page(page.Lines, page.Format).value_or(QByteArray());
+    Source->setUpdatesEnabled(false);
+    Source->setPlainText(page.Lines.join(u'\n'));
+    Source->setUpdatesEnabled(true);
+    Source->Caret_To_Line(0);
+    Source->document()->setModified(false);
+    Show_Highlights();
+}
+
+void TATEForm::Load_Messages(const TError_Log& log) { Load_Messages(log.Messages()); }
+
+void TATEForm::Load_Messages(const TMessage_List& messages) {
+    TBusy_Cursor busy;
+    List->clear();
+    Clear_Highlights();
+    Rows = messages;
+    for (const TMessage_Ptr& message : Rows) {
+        auto* item = new QTreeWidgetItem(List);
+        if (const TLocated_Logged_Message* located = message->As_Located()) {
+            item->setText(0, QString::fromStdString(Message_Position_Text(*message)));
+            Highlight(*located);
+        }
+        item->setText(1, Text_Of_Bytes(message->Severity));
+        item->setText(2, Text_Of_Bytes(message->Text));
+        item->setData(0, Qt::UserRole, static_cast<int>(List->topLevelItemCount() - 1));
+    }
+    Show_Highlights();
+    for (int column = 0; column < List->columnCount(); ++column) List->resizeColumnToContents(column);
+    if (List->topLevelItemCount() > 0) {
+        List->setCurrentItem(List->topLevelItem(0));
+        Goto_Error();
+    }
+}
+
+void TATEForm::Highlight(const TLocated_Logged_Message& message) {
+    const QTextDocument* document = Source->document();
+    const QTextBlock first_block = document->findBlockByNumber(message.Start.Line);
+    if (!first_block.isValid()) return;
+    const int first_column = message.Start.Column;
+    // A message without a proper end covers its first character.
+    const bool has_end = message.Finish.Line > message.Start.Line ||
+                         (message.Finish.Line == message.Start.Line && message.Finish.Column >= first_column);
+    const QTextBlock last_block =
+        has_end ? document->findBlockByNumber(message.Finish.Line) : first_block;
+    const int last_column = has_end ? message.Finish.Column : first_column;
+
+    const TChar_Range first = Char_Range(first_block.text(), Text_Format.Encoding, first_column, first_column);
+    int end = 0;
+    if (last_block.isValid()) {
+        end = last_block.position() +
+              Char_Range(last_block.text(), Text_Format.Encoding, last_column, last_column).Last;
+    } else {
+        end = document->characterCount() - 1;  // past the end: up to the end of the text
+    }
+    const THighlight_Range range{first_block.position() + first.First, std::max(end, first_block.position() + first.First)};
+    if (range.Last > range.First &&
+        std::find(Highlight_Ranges.begin(), Highlight_Ranges.end(), range) == Highlight_Ranges.end())
+        Highlight_Ranges.push_back(range);
+}
+
+void TATEForm::Show_Highlights() {
+    // Highlights are drawn over the text, not stored in it: they never touch
+    // the modified flag or the undo history, and they follow edits.
+    QList<QTextEdit::ExtraSelection> selections;
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    for (const THighlight_Range& range : Highlight_Ranges) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(Source->document());
+        selection.cursor.setPosition(range.First);
+        selection.cursor.setPosition(range.Last, QTextCursor::KeepAnchor);
+        selection.format = red;
+        selections.push_back(selection);
+    }
+    Highlight_Ranges.clear();
+    Source->setExtraSelections(selections);
+    Update_Highlight_Button();
+}
+
+std::vector<THighlight_Range> TATEForm::Highlights() const {
+    std::vector<THighlight_Range> ranges;
+    for (const QTextEdit::ExtraSelection& selection : Source->extraSelections())
+        ranges.push_back({selection.cursor.selectionStart(), selection.cursor.selectionEnd()});
+    return ranges;
+}
+
+void TATEForm::Clear_Highlights() {
+    Highlight_Ranges.clear();
+    Source->setExtraSelections({});
+    Update_Highlight_Button();
+}
+
+void TATEForm::Update_Highlight_Button() {
+    Speed(TSpeed_Button::SpeedClearHighlight)->setEnabled(!Source->extraSelections().isEmpty());
+}
+
+void TATEForm::Set_Editor_Font(const TEditor_Font& font) {
+    Font_Of_Editor = font;
+    const bool modified = Modified();
+    Source->setFont(Font_Of(font));
+    Source->document()->setModified(modified);
+}
+
+bool TATEForm::Modified() const { return Source->document()->isModified(); }
+
+QStringList TATEForm::Source_Lines() const {
+    // Block by block: the document's plain text would turn no-break spaces
+    // into spaces.
+    QStringList lines;
+    for (QTextBlock block = Source->document()->begin(); block.isValid(); block = block.next())
+        lines.push_back(block.text());
+    return lines;
+}
+
+void TATEForm::GotoErrorClick(QTreeWidgetItem* item) {
+    if (item != nullptr && item == List->currentItem()) Goto_Error();
+}
+
+void TATEForm::Goto_Error() {
+    const QTreeWidgetItem* item = List->currentItem();
+    if (item == nullptr) return;
+    const int row = item->data(0, Qt::UserRole).toInt();
+    if (row < 0 || static_cast<std::size_t>(row) >= Rows.size()) return;
+    if (const TLocated_Logged_Message* located = Rows[static_cast<std::size_t>(row)]->As_Located())
+        Source->Scroll_To_Line(located->Start.Line);
+}
+
+void TATEForm::Split() {
+    Upper_Panel->setFixedHeight(std::max(0, (Pane_Area->height() - TSplitter::Thickness) / 2));
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+TOptions& TATEForm::The_Options() const { return Form_Options ? *Form_Options : Options(); }
+
+void TATEForm::Run_Command(TPage_Command command) {
+    switch (command) {
+        case TPage_Command::Open_In_Browsers: Open_In(TLaunch_Kind::Launch_Browsers); break;
+        case TPage_Command::Open_In_Editor: Open_In(TLaunch_Kind::Launch_Editor); break;
+        case TPage_Command::Save: Save(); break;
+        case TPage_Command::Save_As: Save_As(); break;
+        case TPage_Command::Save_Report: Save_Messages(); break;
+        case TPage_Command::Print_Page: PrintPageClick(); break;
+        case TPage_Command::Print_Report: PrintReportClick(); break;
+        case TPage_Command::Close:
+            if (QMdiSubWindow* sub_window = Sub_Window())
+                sub_window->close();
+            else
+                close();
+            break;
+    }
+}
+
+bool TATEForm::Write_Source(const std::string& file_name) {
+    const QStringList lines = Source_Lines();
+    QByteArray bytes;
+    if (lines == Saved_Lines && !Saved_Bytes.isNull() && !Cut_At_NUL) {
+        bytes = Saved_Bytes;
+    } else {
+        std::optional<QByteArray> encoded = Encode_Page(lines, Text_Format);
+        if (!encoded) {
+            if (!Confirm("Save Page", "The page now holds characters that its file's character set (Latin-1) "
+                                      "cannot hold. Save it as UTF-8 ?"))
+                return false;
+            Text_Format.Encoding = TText_Encoding::UTF_8;
+            encoded = Encode_Page(lines, Text_Format);
+        }
+        bytes = *encoded;
+    }
+    if (Cut_At_NUL &&
+        !Confirm("Save Page", "The file " + file_name +
+                                  " holds a NUL byte: the text after it is not shown and would be lost. Save anyway ?"))
+        return false;
+    if (!Replace_File(file_name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        const std::string reason = std::strerror(errno);
+        Show_Error({}, "Cannot create file " + file_name + ". " + reason);
+        return false;
+    }
+    Saved_Lines = lines;
+    Saved_Bytes = bytes;
+    Cut_At_NUL = false;
+    Source->document()->setModified(false);
+    return true;
+}
+
+bool TATEForm::Save() { return Write_Source(Page_File_Name); }
+
+void TATEForm::Save_As() {
+    QFileDialog dialog(this, QStringLiteral("Save HTML Page as..."),
+                       Path_Text(The_Options().Working_Directory()), QStringLiteral("HTML Pages (*.htm *.html)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    Save_As(Path_Bytes(dialog.selectedFiles().constFirst()));
+}
+
+bool TATEForm::Save_As(const std::string& file_name) {
+    if (!Write_Source(file_name)) return false;
+    Set_File_Name(file_name);
+    The_Options().Set_Last_Directory(Folder_Of(file_name));
+    return true;
+}
+
+void TATEForm::Open_In(TLaunch_Kind kind) {
+    if (Modified()) {
+        const char* caption =
+            kind == TLaunch_Kind::Launch_Editor ? "Show Changes in Editor" : "Show Changes in Browser";
+        if (Confirm(caption, "Do you want to save the file first ?")) Save();
+    }
+    if (Launcher) Launcher(kind, Page_File_Name);
+}
+
+void TATEForm::closeEvent(QCloseEvent* event) {
+    if (Modified() && Confirm("Save Changes", "Save changes to " + Page_File_Name + " ?") && !Save()) {
+        // The edits would be lost: the window stays.
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+std::vector<std::string> TATEForm::Report_Lines(std::string_view date_time) const {
+    return Report_File_Lines(Page_File_Name, date_time, Rows);
+}
+
+std::vector<std::string> TATEForm::Printed_Report(std::string_view date_time) const {
+    return Printed_Report_Lines(Page_File_Name, date_time, Rows);
+}
+
+std::vector<std::string> TATEForm::Printed_Page(std::string_view date_time) const {
+    std::vector<std::string> source;
+    for (const QString& line : Source_Lines()) source.push_back(Utf8(line));
+    return Printed_Page_Lines(Page_File_Name, date_time, source);
+}
+
+void TATEForm::Save_Messages() {
+    QFileDialog dialog(this, QStringLiteral("Save Comment Log As..."), QString(), QStringLiteral("Log files (*.log)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("log"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(Path_Text(Proposed_Report_Name(Page_File_Name)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    Save_Report_To(Path_Bytes(dialog.selectedFiles().constFirst()));
+}
+
+bool TATEForm::Save_Report_To(const std::string& file_name) {
+    const std::string text = Report_File_Text(Page_File_Name, Report_Date_Time_Now(), Rows);
+    if (!Replace_File(file_name, text)) {
+        Show_Error({}, "Cannot create file " + file_name);
+        return false;
+    }
+    return true;
+}
+
+void TATEForm::Set_Print_Commands_Enabled(bool enabled) {
+    for (const TPage_Command command : {TPage_Command::Print_Page, TPage_Command::Print_Report}) {
+        Menu_Action(command)->setEnabled(enabled);
+        Popup_Action(command)->setEnabled(enabled);
+    }
+}
+
+bool TATEForm::Print_Lines_To(QPrinter& printer, const std::vector<std::string>& lines) {
+    TBusy_Cursor busy;
+    Set_Print_Commands_Enabled(false);
+    std::vector<TPrint_Line> print_lines;
+    print_lines.reserve(lines.size());
+    for (const std::string& line : lines) print_lines.push_back(Plain_Print_Line(line));
+    QString error;
+    const bool printed = Print_Lines(printer, print_lines, &error);
+    Set_Print_Commands_Enabled(true);
+    if (!printed) Show_Error({}, Utf8(error));
+    return printed;
+}
+
+bool TATEForm::Print_Report_To(QPrinter& printer) {
+    return Print_Lines_To(printer, Printed_Report(Report_Date_Time_Now()));
+}
+
+bool TATEForm::Print_Page_To(QPrinter& printer) { return Print_Lines_To(printer, Printed_Page(Report_Date_Time_Now())); }
+
+void TATEForm::Print_With_Dialog(bool report) {
+    QPrinter printer(QPrinter::HighResolution);
+    const std::string base = Proposed_Report_Name(Page_File_Name);
+    Prepare_Printer(printer, Path_Text(base.substr(0, base.size() - Report_Extension.size()) + ".pdf"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(report ? QStringLiteral("Print Inspection Report") : QStringLiteral("Print Page"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (report)
+        Print_Report_To(printer);
+    else
+        Print_Page_To(printer);
+}
+
+void TATEForm::PrintReportClick() { Print_With_Dialog(true); }
+
+void TATEForm::PrintPageClick() { Print_With_Dialog(false); }
+
+}  // namespace brindle

@@ -1,0 +1,406 @@
+#include "app/page_list_form.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "app/extended_list_view.h"
+#include "core/file_path.h"
+#include "inspection/html_page.h"
+#include "reports/message_boxes.h"
+
+namespace brindle {
+namespace {
+
+constexpr std::string_view Confirm_Caption = "Are you sure ?";
+constexpr std::string_view Close_Question = "Close HTML Page List ?";
+constexpr std::string_view Clear_Question = "Do you really want to clear the page list ?";
+constexpr std::string_view Cleared_Status = "Page List has been cleared";
+constexpr std::string_view Totals_Status = " HTML pages with a total of ";
+
+// Where exceptions while filling the list are reported.
+constexpr int Fill_Area = 2;
+constexpr int Fill_Place = 1;
+
+/// One item of the popup menu and what it runs.
+struct TCommand_Row {
+    TPage_List_Command Command;
+    std::string_view Caption;
+    bool Separator_Before;
+    void (TPageListForm::*Handler)();
+};
+
+// clang-format off
+constexpr std::array<TCommand_Row, Page_List_Command_Count> Command_Table = {{
+    {TPage_List_Command::Explore_From_Page,     "Explore From Page",         false, &TPageListForm::ExploreFromPageClick},
+    {TPage_List_Command::Mark_As_Common_Link,   "Mark as Common Link",       true,  &TPageListForm::MarkasCommonLinkClick},
+    {TPage_List_Command::Open_Page_In_Browsers, "Open Page in Browser(s)",   true,  &TPageListForm::OpenPageBrowserClick},
+    {TPage_List_Command::Open_Page_In_Editor,   "Open Page in HTML Editor",  false, &TPageListForm::OpenPageEditorClick},
+    {TPage_List_Command::Edit_Page,             "Edit Page in Brindle",      false, &TPageListForm::EditPageClick},
+    {TPage_List_Command::View_HTML_Report,      "View HTML Report",          true,  &TPageListForm::ViewHTMLReportClick},
+    {TPage_List_Command::Clear_Page_List,       "Clear Page List",           true,  &TPageListForm::ClearPageListClick},
+}};
+// clang-format on
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < Command_Table.size(); ++i)
+            if (static_cast<std::size_t>(Command_Table[i].Command) != i) return false;
+        return true;
+    }(),
+    "command rows must be in TPage_List_Command order");
+
+QString To_QString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The path without its extension.
+std::string_view Stem_Of(std::string_view path) {
+    return path.substr(0, path.size() - Extension_Of(path).size());
+}
+
+/// The local date of a file time.
+QDate Local_Date_Of(TFile_Time time) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).date();
+}
+
+/// The list shows the busy cursor and the window does not draw while it
+/// lives; both come back however the work ends.
+class TBusy_Guard {
+public:
+    TBusy_Guard(QWidget* window, QWidget* list) : Window(window), List(list) {
+        List->setCursor(Qt::WaitCursor);
+        Window->setUpdatesEnabled(false);
+    }
+    ~TBusy_Guard() {
+        Window->setUpdatesEnabled(true);
+        List->unsetCursor();
+        Window->update();
+    }
+    TBusy_Guard(const TBusy_Guard&) = delete;
+    TBusy_Guard& operator=(const TBusy_Guard&) = delete;
+
+private:
+    QWidget* Window;
+    QWidget* List;
+};
+
+}  // namespace
+
+// --- TError_Data -------------------------------------------------------------
+
+TError_Data::TError_Data(const THtml_Page& page) : Path(page.Path) { Refresh(page); }
+
+bool TError_Data::Refresh(const THtml_Page& page) {
+    // The path follows the page even when the log stays: a page renamed
+    // without being inspected again keeps its log under its new name.
+    Path = page.Path;
+    if (Log && page.Log.Stamp() == Stamp) return false;
+    // The copy is sorted once, before anyone sees it, so that every reader
+    // (the report, an editor window) gets the messages in position order and
+    // nobody changes a log that an editor window may be showing.
+    auto copy = std::make_shared<TError_Log>(TError_Log::Create_Copy(page.Log));
+    copy->Sort_By_Position();
+    Log = std::move(copy);
+    Stamp = page.Log.Stamp();
+    return true;
+}
+
+// --- Row texts ---------------------------------------------------------------
+
+QString Short_Date_Text(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
+
+std::array<QString, Page_Column_Count> Page_Row_Texts(const TPage_Row& row) {
+    std::array<QString, Page_Column_Count> texts;
+    for (const TPage_Column_Row& column : Page_Column_Table) {
+        QString& text = texts[static_cast<std::size_t>(column.Column)];
+        switch (column.Column) {
+            case TPage_Column::Name:
+                text = QString::fromStdString(row.Data.Path);
+                break;
+            case TPage_Column::Size:
+                text = QString::number(row.Size);
+                break;
+            case TPage_Column::Load_Size:
+                text = QString::number(row.Load_Size);
+                break;
+            case TPage_Column::Updated:
+                text = Short_Date_Text(row.Updated);
+                break;
+            case TPage_Column::Inspected:
+                text = Short_Date_Text(row.Inspected);
+                break;
+            case TPage_Column::Inspection_Result:
+                text = QString::fromStdString(row.Data.Log->Counts().Summary());
+                break;
+        }
+    }
+    return texts;
+}
+
+// --- The window --------------------------------------------------------------
+
+TPageListForm::TPageListForm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(Form_Object_Name));
+    setWindowTitle(QString::fromLatin1(Form_Caption));
+
+    List_View = new TExtendedListView(this);
+    List_View->setObjectName(QStringLiteral("PageListView"));
+    List_View->Set_ExtendedStyle({TExtendedStyles::lvexFullRowSelect});
+    List_View->setColumnCount(static_cast<int>(Page_Column_Count));
+    QTreeWidgetItem* header = List_View->headerItem();
+    for (const TPage_Column_Row& column : Page_Column_Table) {
+        const int index = static_cast<int>(column.Column);
+        header->setText(index, To_QString(column.Caption));
+        header->setTextAlignment(index, column.Alignment | Qt::AlignVCenter);
+    }
+    List_View->header()->setSectionsClickable(false);
+    List_View->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Status_Bar = new QStatusBar(this);
+    Status_Bar->setObjectName(QStringLiteral("StatusBar"));
+    Status_Bar->setSizeGripEnabled(false);
+    Status_Panel = new QLabel(Status_Bar);
+    Status_Bar->addWidget(Status_Panel, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(List_View, 1);
+    layout->addWidget(Status_Bar);
+
+    Build_Popup();
+    connect(List_View, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Popup->popup(List_View->viewport()->mapToGlobal(pos)); });
+    connect(List_View, &QTreeWidget::itemDoubleClicked, this, [this] { ViewHTMLReportClick(); });
+
+    Fit_Columns();
+    resize(640, 200);
+}
+
+TPageListForm::~TPageListForm() = default;
+
+void TPageListForm::Build_Popup() {
+    Popup = new QMenu(this);
+    for (const TCommand_Row& row : Command_Table) {
+        if (row.Separator_Before) Popup->addSeparator();
+        QAction* action = Popup->addAction(To_QString(row.Caption));
+        connect(action, &QAction::triggered, this, row.Handler);
+        Actions[static_cast<std::size_t>(row.Command)] = action;
+    }
+    connect(Popup, &QMenu::aboutToShow, this, &TPageListForm::PopupMenuPopup);
+}
+
+void TPageListForm::Fit_Columns() {
+    QHeaderView* header = List_View->header();
+    for (const TPage_Column_Row& column : Page_Column_Table) {
+        const int index = static_cast<int>(column.Column);
+        switch (column.Width) {
+            case TColumn_Width::Fit_Contents:
+                List_View->resizeColumnToContents(index);
+                break;
+            case TColumn_Width::Fit_Header:
+                header->resizeSection(index, header->sectionSizeHint(index));
+                break;
+            case TColumn_Width::Date:
+                List_View->resizeColumnToContents(index);
+                header->resizeSection(index, std::max(Date_Column_Width, header->sectionSize(index)));
+                break;
+        }
+    }
+}
+
+// --- Filling -----------------------------------------------------------------
+
+void TPageListForm::Add_Site_Pages(const THTML_Page_List& pages, bool renamed) {
+    std::optional<std::string> failure;
+    {
+        TBusy_Guard busy(this, List_View);
+        // Per row: made by this update. A row made now is never taken for the
+        // old name of another page of the same update.
+        std::vector<bool> made_now(Page_Rows.size(), false);
+        try {
+            for (std::size_t i = 0; i < pages.Count(); ++i) {
+                const THtml_Page& page = pages.Item(i);
+                // Missing and remote pages get no row.
+                if (page.Exists) Add_Page(page, renamed, made_now);
+            }
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        // The rows made before a failure stay, and the totals count them.
+        Fit_Columns();
+        Show_Totals();
+    }
+    // Reported once the window draws again, so that it looks right behind
+    // the message.
+    if (failure) Report_Exception(std::runtime_error(*failure), Fill_Area, Fill_Place);
+}
+
+void TPageListForm::Add_Page(const THtml_Page& page, bool renamed, std::vector<bool>& made_now) {
+    std::optional<TError_Data> kept;
+    if (const int old = Old_Row_Of(page.Path, renamed, made_now); old >= 0) {
+        kept = std::move(Page_Rows[static_cast<std::size_t>(old)].Data);
+        Remove_Row(old);
+        made_now.erase(made_now.begin() + old);
+    }
+    bool new_copy = true;
+    if (kept) new_copy = kept->Refresh(page);
+    TPage_Row row{kept ? std::move(*kept) : TError_Data(page), page.Size, page.Total_Size,
+                  Local_Date_Of(page.Date), QDate::currentDate()};
+    const QString path = QString::fromStdString(row.Data.Path);
+    const TShared_Log log = row.Data.Log;
+    const int at = Insert_Row(std::move(row));
+    made_now.insert(made_now.begin() + at, true);
+    // An editor window open for the page shows the new copy from now on.
+    if (new_copy) emit Log_Refreshed(path, log);
+}
+
+int TPageListForm::Old_Row_Of(const std::string& path, bool renamed,
+                              const std::vector<bool>& made_now) const {
+    for (std::size_t i = 0; i < Page_Rows.size(); ++i)
+        if (Page_Rows[i].Data.Path == path) return static_cast<int>(i);
+    if (!renamed) return -1;
+    // The same file before a rename differs from it in its extension alone.
+    const std::string_view stem = Stem_Of(path);
+    for (std::size_t i = 0; i < Page_Rows.size(); ++i)
+        if (!made_now[i] && Stem_Of(Page_Rows[i].Data.Path) == stem) return static_cast<int>(i);
+    return -1;
+}
+
+int TPageListForm::Insert_Row(TPage_Row row) {
+    const QString name = QString::fromStdString(row.Data.Path);
+    const auto place = std::upper_bound(
+        Page_Rows.begin(), Page_Rows.end(), name, [](const QString& key, const TPage_Row& other) {
+            return QString::localeAwareCompare(key, QString::fromStdString(other.Data.Path)) < 0;
+        });
+    const int at = static_cast<int>(place - Page_Rows.begin());
+    const std::array<QString, Page_Column_Count> texts = Page_Row_Texts(row);
+    Page_Rows.insert(place, std::move(row));
+
+    auto* item = new QTreeWidgetItem();
+    for (const TPage_Column_Row& column : Page_Column_Table) {
+        const int index = static_cast<int>(column.Column);
+        item->setText(index, texts[static_cast<std::size_t>(column.Column)]);
+        item->setTextAlignment(index, column.Alignment | Qt::AlignVCenter);
+    }
+    List_View->insertTopLevelItem(at, item);
+    return at;
+}
+
+void TPageListForm::Remove_Row(int row) {
+    delete List_View->takeTopLevelItem(row);
+    Page_Rows.erase(Page_Rows.begin() + row);
+}
+
+void TPageListForm::Show_Totals() {
+    TErrors_By_Level totals;
+    for (const TPage_Row& row : Page_Rows) totals.Add(row.Data.Log->Counts());
+    Set_Status(QString::number(Page_Rows.size()) + To_QString(Totals_Status) +
+               QString::fromStdString(totals.Summary()));
+}
+
+void TPageListForm::Set_Status(const QString& text) {
+    Status_Panel->setText(text);
+    Status_Panel->repaint();
+}
+
+QString TPageListForm::Status_Text() const { return Status_Panel->text(); }
+
+// --- Selection and commands --------------------------------------------------
+
+int TPageListForm::Selected_Row() const {
+    const QList<QTreeWidgetItem*> items = List_View->selectedItems();
+    return items.isEmpty() ? -1 : List_View->indexOfTopLevelItem(items.front());
+}
+
+void TPageListForm::Select_Row(int row) {
+    if (row < 0 || row >= List_View->topLevelItemCount()) {
+        List_View->clearSelection();
+        return;
+    }
+    List_View->setCurrentItem(List_View->topLevelItem(row));
+}
+
+const TPage_Row* TPageListForm::Selected() const {
+    const int row = Selected_Row();
+    return row < 0 ? nullptr : &Page_Rows[static_cast<std::size_t>(row)];
+}
+
+void TPageListForm::PopupMenuPopup() {
+    const TPage_Row* row = Selected();
+    for (const TCommand_Row& command : Command_Table) {
+        bool enabled = row != nullptr;
+        switch (command.Command) {
+            case TPage_List_Command::Explore_From_Page:
+            case TPage_List_Command::Mark_As_Common_Link:
+            case TPage_List_Command::Open_Page_In_Browsers:
+            case TPage_List_Command::Open_Page_In_Editor:
+            case TPage_List_Command::Edit_Page:
+                break;
+            case TPage_List_Command::View_HTML_Report:
+                enabled = row && row->Data.Has_Messages();
+                break;
+            case TPage_List_Command::Clear_Page_List:
+                enabled = true;
+                break;
+        }
+        Command_Action(command.Command)->setEnabled(enabled);
+    }
+}
+
+void TPageListForm::ExploreFromPageClick() {
+    if (const TPage_Row* row = Selected())
+        emit Explore_From_Page_Requested(QString::fromStdString(row->Data.Path));
+}
+
+void TPageListForm::MarkasCommonLinkClick() {
+    if (const TPage_Row* row = Selected())
+        emit Mark_As_Common_Link_Requested(QString::fromStdString(row->Data.Path));
+}
+
+void TPageListForm::OpenPageBrowserClick() {
+    if (const TPage_Row* row = Selected())
+        emit Open_In_Browser_Requested(QString::fromStdString(row->Data.Path));
+}
+
+void TPageListForm::OpenPageEditorClick() {
+    if (const TPage_Row* row = Selected())
+        emit Open_In_Editor_Requested(QString::fromStdString(row->Data.Path));
+}
+
+void TPageListForm::EditPageClick() {
+    if (const TPage_Row* row = Selected())
+        emit Edit_Page_Requested(QString::fromStdString(row->Data.Path), row->Data.Log);
+}
+
+void TPageListForm::ViewHTMLReportClick() {
+    const TPage_Row* row = Selected();
+    if (row && row->Data.Has_Messages())
+        emit View_Report_Requested(QString::fromStdString(row->Data.Path), row->Data.Log);
+}
+
+void TPageListForm::ClearPageListClick() {
+    if (!Confirm(Confirm_Caption, Clear_Question)) return;
+    TBusy_Guard busy(this, List_View);
+    List_View->clear();
+    Page_Rows.clear();
+    Set_Status(To_QString(Cleared_Status));
+}
+
+bool TPageListForm::Close_Query() { return Confirm(Confirm_Caption, Close_Question); }
+
+}  // namespace brindle

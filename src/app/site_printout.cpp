@@ -1,0 +1,35 @@
+#include "app/site_printout.h"
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <stdexcept>
+
+#include "app/text_printer.h"
+#include "options/options.h"
+#include "reports/inspection_report.h"
+#include "reports/site_listing.h"
+#include "site/site_exploration.h"
+
+namespace brindle {
+
+void Print_Site(QPrinter& printer, const TSite_Exploration& site, const TOptions& options) {
+    const std::vector<TPrint_Line> lines = Site_Listing(site, options);
+    QString error;
+    if (!Print_Lines(printer, lines, &error))
+        Report_Exception(std::runtime_error(error.toStdString()), Site_Listing_Area, Site_Listing_Place,
+                         Site_Listing_Abort_Context);
+}
+
+void Print_Site(QWidget* parent, const TSite_Exploration& site) {
+    QPrinter printer(QPrinter::HighResolution);
+    const std::string report = Proposed_Report_Name(site.Root().Path);
+    const std::string pdf = report.substr(0, report.size() - Report_Extension.size()) + "-site.pdf";
+    Prepare_Printer(printer, QFile::decodeName(QByteArray::fromStdString(pdf)));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Site"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    Print_Site(printer, site, Options());
+}
+
+}  // namespace brindle

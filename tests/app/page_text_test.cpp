@@ -1,0 +1,87 @@
+#include "app/page_text.h"
+
+#include <gtest/gtest.h>
+
+namespace brindle {
+namespace {
+
+TEST(Page_Text, Splits_At_Every_Kind_Of_Line_End_And_Keeps_The_First) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        QStringList lines;
+        QByteArray line_end;
+        bool final_line_end;
+    } cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}, "\r\n", true},
+        {"LF", "a\nb", {"a", "b"}, "\n", false},
+        {"CR", "a\rb\r", {"a", "b"}, "\r", true},
+        {"mixed, first wins", "a\rb\r\nc\n", {"a", "b", "c"}, "\r", true},
+        {"empty lines", "\n\na\n\n", {"", "", "a", ""}, "\n", true},
+        {"no line end", "abc", {"abc"}, "\n", false},
+        {"empty file", "", {}, "\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPage_Text page = Decode_Page(c.bytes);
+        EXPECT_EQ(page.Lines, c.lines);
+        EXPECT_EQ(page.Format.Line_End, c.line_end);
+        EXPECT_EQ(page.Format.Final_Line_End, c.final_line_end);
+        EXPECT_FALSE(page.Cut_At_NUL);
+        if (std::string_view(c.name) != "mixed, first wins") {
+            EXPECT_EQ(Encode_Page(page.Lines, page.Format), QByteArray::fromStdString(c.bytes));
+        }
+    }
+}
+
+TEST(Page_Text, Valid_UTF_8_Is_Decoded_And_Anything_Else_Is_Latin_1) {
+    const TPage_Text utf8 = Decode_Page("\xEF\xBB\xBF<P>Gr\xC3\xBC\xC3\x9F" "e\n");
+    EXPECT_EQ(utf8.Format.Encoding, TText_Encoding::UTF_8);
+    EXPECT_EQ(utf8.Lines, QStringList{QStringLiteral(u"\uFEFF<P>Grüße")});
+    EXPECT_EQ(Encode_Page(utf8.Lines, utf8.Format), QByteArray("\xEF\xBB\xBF<P>Gr\xC3\xBC\xC3\x9F" "e\n"));
+
+    const TPage_Text latin1 = Decode_Page("<P>Gr\xFC\xDF" "e\xA0!\r\n");
+    EXPECT_EQ(latin1.Format.Encoding, TText_Encoding::Latin_1);
+    EXPECT_EQ(latin1.Lines, QStringList{QStringLiteral(u"<P>Grüße\u00A0!")});
+    EXPECT_EQ(Encode_Page(latin1.Lines, latin1.Format), QByteArray("<P>Gr\xFC\xDF" "e\xA0!\r\n"));
+    EXPECT_EQ(Encode_Page({QStringLiteral(u"€")}, latin1.Format), std::nullopt);
+}
+
+TEST(Page_Text, Text_Stops_At_The_First_NUL) {
+    const TPage_Text page = Decode_Page(std::string("<P>a\nb\0c\nd", 10));
+    EXPECT_TRUE(page.Cut_At_NUL);
+    EXPECT_EQ(page.Lines, (QStringList{"<P>a", "b"}));
+}
+
+TEST(Page_Text, Byte_Columns_Select_Whole_Characters) {
+    const QString line = QStringLiteral(u"Grüße 😀<B>");
+    const struct {
+        const char* name;
+        TText_Encoding encoding;
+        int first_column;
+        int last_column;
+        QString text;
+    } cases[] = {
+        {"ASCII", TText_Encoding::UTF_8, 1, 2, "Gr"},
+        {"two-byte character", TText_Encoding::UTF_8, 3, 4, QStringLiteral(u"ü")},
+        {"second byte of a character", TText_Encoding::UTF_8, 4, 4, QStringLiteral(u"ü")},
+        {"after two-byte characters", TText_Encoding::UTF_8, 7, 7, "e"},
+        {"four-byte character", TText_Encoding::UTF_8, 9, 12, QStringLiteral(u"😀")},
+        {"after a four-byte character", TText_Encoding::UTF_8, 13, 15, "<B>"},
+        {"past the end", TText_Encoding::UTF_8, 14, 40, "B>"},
+        {"Latin-1", TText_Encoding::Latin_1, 3, 5, QStringLiteral(u"üße")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TChar_Range range = Char_Range(line, c.encoding, c.first_column, c.last_column);
+        EXPECT_EQ(line.mid(range.First, range.Last - range.First), c.text);
+    }
+}
+
+TEST(Page_Text, Texts_Of_The_Program_Fall_Back_To_Latin_1) {
+    EXPECT_EQ(Text_Of_Bytes("Gr\xC3\xBC\xC3\x9F" "e"), QStringLiteral(u"Grüße"));
+    EXPECT_EQ(Text_Of_Bytes("Gr\xFC\xDF" "e"), QStringLiteral(u"Grüße"));
+}
+
+}  // namespace
+}  // namespace brindle

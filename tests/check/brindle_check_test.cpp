@@ -1,0 +1,172 @@
+// End-to-end runs of the brindle-check program on the bundled sample site.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/temp_folder.h"
+
+namespace brindle {
+namespace {
+
+struct TRun {
+    int Exit_Code = -1;
+    std::string Out;
+    std::string Err;
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(Out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+class Brindle_Check : public testing::Test {
+protected:
+    /// Runs the checker with a configuration folder of its own, so that no
+    /// options file of the user's is read.
+    TRun Run(const std::string& arguments) const {
+        const std::string err_file = Config.Path("stderr.txt");
+        const std::string command = "cd '" BRINDLE_SOURCE_DIR "' && XDG_CONFIG_HOME='" + Config.Path("config") +
+                                    "' HOME='" + Config.Path() + "' '" BRINDLE_CHECK_PROGRAM "' " + arguments +
+                                    " 2>'" + err_file + "'";
+        TRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        std::array<char, 4096> buffer{};
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.Out.append(buffer.data(), n);
+        const int status = ::pclose(pipe);
+        run.Exit_Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.Err = Config.Read("stderr.txt");
+        return run;
+    }
+
+    test_support::TTemp_Folder Config;
+};
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(Brindle_Check, Prints_The_Tree_The_Messages_And_The_Status) {
+    const TRun run = Run("--depth 9 examples/index.html");
+    EXPECT_EQ(run.Exit_Code, 1) << "the sample site has errors";
+    const auto lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[page] examples/index.html (Millbrook Allotment Society)");
+    EXPECT_EQ(lines.back(), "Site Exploration Complete; 15 files with 6 Errors, 17 Warnings.");
+    // Every kind of node, each at its place in the tree.
+    for (const char* node : {"      [page] about.html (About the Society)",
+                             "            [repeated] index.html",
+                             "      [missing-page] members.html",
+                             "      [remote] http://www.example.org/seeds",
+                             "      [image] images/logo.gif",
+                             "      [missing-image] images/banner.jpg",
+                             "      [anchor] #welcome",
+                             "      [missing-anchor] #harvest",
+                             "      [mail] mailto:secretary@millbrook.example",
+                             "      [file] files/rules.txt",
+                             "      [missing-file] files/minutes.zip",
+                             "      [page] calendar.htm (Sowing calendar)",
+                             "                        [anchor] #TOP"})
+        EXPECT_TRUE(Contains(lines, node)) << node;
+    EXPECT_TRUE(Contains(lines, "HTML Validation report for Page : " BRINDLE_SOURCE_DIR "/examples/news/2026.html"));
+    EXPECT_TRUE(Contains(lines, "[Row:6,Col:31] :  Error Bad combination of attributes and values:<A HREF=>"));
+    EXPECT_TRUE(run.Err.empty()) << run.Err;
+}
+
+TEST_F(Brindle_Check, Every_Check_Finds_Something_In_The_Sample_Site) {
+    const TRun run = Run("--options examples/all-checks.ini examples/index.html");
+    for (const char* text :
+         {"Unexpected Character", "Bad combination of attributes and values", "Invalid value for attribute",
+          "Unrecognized Tag or bad syntax", "Close Tag without matching Open", "Open Tag without matching Close",
+          "String without closing quote", "Tag outside permitted standards", "Tag deprecated (use <PRE> instead)",
+          "Consider using the ALT attribute with Image",
+          "Use HEIGHT and WIDTH attributes with Image to speed page render",
+          "Consider providing a <NOFRAMES> alternative", "Redundant <P> tag - use <BR> for a line break",
+          "Consider using Logical Elements (e.g.<EM>) in place of Physical (e.g.<I>)",
+          "Consider use of end tags, even where optional", "There are no outbound links from this page",
+          "You should provide a <TITLE> for the page", "Relative URLs to local files are easier to maintain",
+          "URL Not Found: URL \"", "tag will be ignored by", "> enclosing <", "enclosing free text",
+          "is non-standard HTML", "Typical download time (at 9600) will be"})
+        EXPECT_NE(run.Out.find(text), std::string::npos) << text;
+}
+
+TEST_F(Brindle_Check, Exit_Status_Follows_The_Fail_Level) {
+    EXPECT_EQ(Run("--depth 9 --fail-on never examples/index.html").Exit_Code, 0);
+    EXPECT_EQ(Run("--depth 9 --fail-on warning examples/index.html").Exit_Code, 1);
+    EXPECT_EQ(Run("--depth 0 --fail-on hint examples/calendar.html").Exit_Code, 0);
+    EXPECT_EQ(Run("--depth 0 examples/calendar.html").Exit_Code, 0);
+}
+
+TEST_F(Brindle_Check, Quiet_Prints_Only_The_Status) {
+    const TRun run = Run("--quiet --depth 0 examples/index.html");
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{"Site Exploration Complete; 10 files with 1 Error, 13 Warnings."}));
+}
+
+TEST_F(Brindle_Check, Depth_Zero_Follows_No_Link_Of_The_Linked_Pages) {
+    const auto lines = Run("--depth 0 examples/index.html").Lines();
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.starts_with("            [")) << "no third level at depth 0: " << line;
+}
+
+TEST_F(Brindle_Check, Json_Holds_The_Same_Content) {
+    const TRun run = Run("--depth 9 --format json examples/index.html");
+    const nlohmann::json document = nlohmann::json::parse(run.Out);
+    EXPECT_EQ(document["status"], "Site Exploration Complete; 15 files with 6 Errors, 17 Warnings.");
+    ASSERT_EQ(document["tree"].size(), 1u);
+    EXPECT_EQ(document["tree"][0]["text"], "examples/index.html (Millbrook Allotment Society)");
+    EXPECT_EQ(document["tree"][0]["icon"], "page");
+    EXPECT_EQ(document["pages"].size(), 12u) << "every page whose file exists";
+    const nlohmann::json* news = nullptr;
+    for (const auto& page : document["pages"])
+        if (page["path"] == BRINDLE_SOURCE_DIR "/examples/news/2026.html") news = &page;
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ((*news)["title"], "News of 2026");
+    const auto& first = (*news)["messages"][0];
+    EXPECT_EQ(first["severity"], "Error");
+    EXPECT_EQ(first["text"], "Unexpected Character:\"");
+    EXPECT_EQ(first["start"]["line"], 4);
+    EXPECT_EQ(first["start"]["column"], 34);
+}
+
+TEST_F(Brindle_Check, Reports_Usage_Errors_And_Unreadable_Roots) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"", "no root page given"},
+        {"--depth 12 examples/index.html", "--depth takes a number from 0 to 9"},
+        {"--format xml examples/index.html", "unknown format 'xml'"},
+        {"--bogus examples/index.html", "unknown option '--bogus'"},
+        {"examples/nothing-here.html", "cannot read root 'examples/nothing-here.html'"},
+        {"examples", "is a folder, not a page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const TRun run = Run(c.arguments);
+        EXPECT_EQ(run.Exit_Code, 2);
+        EXPECT_NE(run.Err.find(c.message), std::string::npos) << run.Err;
+        EXPECT_TRUE(run.Out.empty());
+    }
+    EXPECT_EQ(Run("--help").Exit_Code, 0);
+    const TRun version = Run("--version");
+    EXPECT_EQ(version.Exit_Code, 0);
+    EXPECT_TRUE(version.Out.starts_with("brindle-check ")) << version.Out;
+}
+
+TEST_F(Brindle_Check, Writes_No_Options_File) {
+    Run("--depth 1 examples/index.html");
+    EXPECT_FALSE(std::filesystem::exists(Config.Path("config/Brindle.Ini")));
+    EXPECT_FALSE(std::filesystem::exists(Config.Path("config")));
+}
+
+}  // namespace
+}  // namespace brindle
