@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Brindle and runs it on ROOT
-# (by default the sample site bundled in examples/).
+# Sets up what is missing, builds Brindle and opens ROOT in it (by default the
+# sample site bundled in examples/). Without a display, says so and shows the
+# site with the command-line checker instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -8,6 +9,10 @@ brindle_install_missing
 
 root="${1:-examples/index.html}"
 cmake -S . -B build -G Ninja -DBRINDLE_BUILD_TESTS=OFF -DBRINDLE_BUILD_BENCH=OFF >/dev/null
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target brindle >/dev/null
+    exec build/src/app/brindle "$root"
+fi
+echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): showing the site with brindle-check instead."
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target brindle-check >/dev/null
-# Until the desktop application is there, the checker shows the site.
 exec build/src/brindle-check --depth 9 --fail-on never "$root"

@@ -1,30 +1,68 @@
-// The desktop application: for now an empty frame window; every message of
-// the program is shown in the application's own message dialog.
+// The desktop application. Start-up runs in this order: the program's tables
+// (built by the compiler, nothing to do at run time), the start-up window, the
+// application's title, the frame window, the options (read from the options
+// file) with all reporting switched on and the file history in the File menu,
+// the about box, and the site named by the first command-line argument. Then
+// the start-up window says Brindle is ready, and the message loop runs until
+// the frame closes.
 #include <QApplication>
-#include <QGuiApplication>
-#include <QMainWindow>
-#include <QScreen>
+#include <QStringList>
+#include <exception>
 #include <memory>
 
+#include "app/main_form.h"
 #include "app/message_dialog.h"
+#include "app/splash_screen.h"
+#include "app/version.h"
+#include "options/options.h"
 #include "reports/message_boxes.h"
 
 int main(int argc, char** argv) {
+    using namespace brindle;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
+    QApplication::setApplicationVersion(QString::fromUtf8(Version_Text.data(), Version_Text.size()));
 
     // Messages raised while the application runs are shown as dialogs; the
     // default presenter takes over again before the application goes.
-    brindle::Set_Message_Presenter(std::make_shared<brindle::TDialog_Presenter>());
+    Set_Message_Presenter(std::make_shared<TDialog_Presenter>());
 
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Brindle - Web Site Validation"));
-    frame.resize(800, 600);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        frame.move(screen->availableGeometry().center() - frame.rect().center());
-    frame.show();
+    TSplashScreen splash;
+    std::unique_ptr<TMainForm> frame;
+    bool started = false;
+    try {
+        splash.show();
+        splash.Set_Progress(1);
+        frame = std::make_unique<TMainForm>();
+        frame->show();
+        splash.raise();
+        splash.Set_Progress(2);
+        Options().Set_Reporting_Enabled(true);
+        frame->Update_File_History();
+        splash.Set_Progress(5);
+        frame->Create_About_Box();
+        splash.Set_Progress(6);
+        const QStringList arguments = QApplication::arguments();
+        if (arguments.size() > 1) {
+            const QString root = Command_Line_Root(arguments.at(1));
+            if (!root.isEmpty()) frame->OpenNamedSite(root);
+        }
+        started = true;
+    } catch (const std::exception& error) {
+        Show_Error("", error.what());
+    }
+    splash.Ready();
+    if (!started) {
+        Set_Message_Presenter(nullptr);
+        return 1;
+    }
 
+    QObject::connect(frame.get(), &TMainForm::Closed, &app, [&splash] {
+        splash.close();
+        QApplication::quit();
+    });
     const int exit_code = QApplication::exec();
-    brindle::Set_Message_Presenter(nullptr);
+    frame.reset();
+    Set_Message_Presenter(nullptr);
     return exit_code;
 }

@@ -176,7 +176,7 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
             sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
         return;
     }
-    if (Slowed_Flag.load()) std::this_thread::yield();
+    if (Slowed_Flag.load()) std::this_thread::sleep_for(Slowed_Pause);
 
     THtml_Page& page = Page_For(link, settings);
     if (Renaming && page.Exists) page.Change_Extension(Rename_To);

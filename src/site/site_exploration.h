@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +91,11 @@ public:
     virtual void Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {}
 };
 
+/// The pause before each page of a slowed exploration. Lowering the thread's
+/// scheduling priority instead would be one-way for a process without
+/// privileges: it could not be raised again.
+inline constexpr std::chrono::milliseconds Slowed_Pause{2};
+
 /// Status texts of the end of an exploration.
 inline constexpr std::string_view Complete_Status = "Site Exploration Complete; ";
 inline constexpr std::string_view Terminated_Status = "Site Exploration was Terminated early; ";
@@ -122,7 +128,9 @@ public:
     /// Asks the running walk to stop (it makes no further descent) or to go on.
     void Set_Stop_Requested(bool stop) { Stop_Requested_Flag.store(stop); }
     bool Stop_Requested() const { return Stop_Requested_Flag.load(); }
-    /// While slowed, the exploring thread yields the processor between pages.
+    /// While slowed, the exploring thread pauses for Slowed_Pause before each
+    /// page it reads, leaving the processor to everything else; cleared, it
+    /// runs at full speed again at once.
     void Set_Slowed(bool slowed) { Slowed_Flag.store(slowed); }
     bool Slowed() const { return Slowed_Flag.load(); }
     bool Exploring() const { return Exploring_Flag.load(); }

@@ -1,0 +1,106 @@
+#include "app/explore_thread.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace brindle {
+
+TWindow_Sink::TWindow_Sink(QObject& context, TExploration_Window& window) : Context(context), Window(window) {}
+
+void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
+    if (Closing.load()) return;
+    const auto guarded = [&] {
+        // The window may have started closing while the step was on its way.
+        if (!Closing.load()) step();
+    };
+    ++Calls;
+    const auto start = std::chrono::steady_clock::now();
+    if (QThread::currentThread() == Context.thread()) guarded();
+    else QMetaObject::invokeMethod(&Context, guarded, Qt::BlockingQueuedConnection);
+    Waited += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                               TNode_Icon icon, bool visible) {
+    auto node = std::make_unique<TSite_Tree_Node>();
+    node->Text = QString::fromStdString(text);
+    node->Icon = icon;
+    node->Link = &link;
+    node->Visible = visible;
+    node->Parent = reinterpret_cast<TSite_Tree_Node*>(parent);
+    const auto handle = reinterpret_cast<TNode_Handle>(node.get());
+    Pending.push_back(std::move(node));
+    Flush(false);
+    return handle;
+}
+
+TNode_Handle TWindow_Sink::Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                                         TNode_Icon icon, bool visible) {
+    return Add(parent, link, text, icon, visible);
+}
+
+void TWindow_Sink::Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                                     TNode_Icon icon, bool visible) {
+    Add(parent, link, text, icon, visible);
+}
+
+void TWindow_Sink::Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                                   TNode_Icon icon, bool visible) {
+    Add(parent, link, text, icon, visible);
+}
+
+void TWindow_Sink::Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                                 TNode_Icon icon, bool visible) {
+    Add(parent, link, text, icon, visible);
+}
+
+void TWindow_Sink::Exploration_Started() {
+    Pending.clear();
+    Walked_Path.clear();
+    Interval = Batch_Interval;
+    Run_On_Window([this] { Window.Show_Running(); });
+    Last_Batch = std::chrono::steady_clock::now();
+}
+
+void TWindow_Sink::Before_Descent() { Flush(false); }
+
+void TWindow_Sink::Page_Walked(const THtml_Page& page) { Walked_Path = page.Path; }
+
+void TWindow_Sink::Flush(bool always) {
+    if (Pending.empty() && Walked_Path.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    if (!always && start - Last_Batch < Interval && Pending.size() < Batch_Limit) return;
+    if (Closing.load()) {
+        // Nobody will show them; the walk only needs the handles to stay unique.
+        Pending.clear();
+        Walked_Path.clear();
+        return;
+    }
+    TSite_Tree_Nodes batch = std::move(Pending);
+    Pending.clear();
+    const QString walked = QString::fromStdString(Walked_Path);
+    Walked_Path.clear();
+    Run_On_Window([&] { Window.Show_Nodes(std::move(batch), walked); });
+    Last_Batch = std::chrono::steady_clock::now();
+    Interval = std::max<std::chrono::steady_clock::duration>(Batch_Interval, 4 * (Last_Batch - start));
+}
+
+void TWindow_Sink::Exploration_Finished(const std::string& status) {
+    Flush(true);
+    const QString text = QString::fromStdString(status);
+    Run_On_Window([&] { Window.Show_Finished(text); });
+}
+
+void TWindow_Sink::Update_Page_List(THTML_Page_List& pages, bool renamed) {
+    Run_On_Window([&] { Window.Hand_Over_Pages(pages, renamed); });
+}
+
+TExploreThread::TExploreThread(TSite_Exploration& site, TWindow_Sink& sink, const TOptions& options,
+                               QObject* parent)
+    : QThread(parent), Site(site), Sink(sink), Site_Options(options) {}
+
+void TExploreThread::run() { Site.Execute(Sink, Site_Options); }
+
+}  // namespace brindle

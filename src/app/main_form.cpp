@@ -1,0 +1,433 @@
+#include "app/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <algorithm>
+#include <exception>
+
+#include "app/about_box.h"
+#include "app/child_window.h"
+#include "app/hint.h"
+#include "app/site_form.h"
+#include "inspection/error_log.h"
+#include "inspection/html_page.h"
+#include "options/options.h"
+#include "reports/message_boxes.h"
+
+namespace brindle {
+
+namespace {
+
+// Where the frame's exceptions are reported.
+constexpr int Frame_Area = 4;
+constexpr int Close_All_Place = 1;
+
+QString Text_Of(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The tool bar: buttons in this order, with the "Disable All Reporting" box
+/// after Print Setup and separator lines between the groups.
+struct TTool_Bar_Entry {
+    TFrame_Command Command;
+    bool Separator_After;
+};
+
+// clang-format off
+constexpr std::array<TTool_Bar_Entry, 10> Tool_Bar_Layout = {{
+    {TFrame_Command::Open_Site,       false},
+    {TFrame_Command::Print_Setup,     true },
+    {TFrame_Command::Options,         true },
+    {TFrame_Command::Tile_Vertical,   false},
+    {TFrame_Command::Tile_Horizontal, false},
+    {TFrame_Command::Cascade,         false},
+    {TFrame_Command::Arrange,         true },
+    {TFrame_Command::Help_Contents,   false},
+    {TFrame_Command::About,           true },
+    {TFrame_Command::Exit,            false},
+}};
+// clang-format on
+
+static_assert(
+    [] {
+        for (const TTool_Bar_Entry& entry : Tool_Bar_Layout)
+            if (Frame_Command_Row(entry.Command).Button_Hint.empty()) return false;
+        return true;
+    }(),
+    "every tool button has its hint");
+
+}  // namespace
+
+QString Command_Line_Root(const QString& argument) {
+    if (argument.isEmpty()) return {};
+    return QDir::cleanPath(QDir::current().absoluteFilePath(argument));
+}
+
+TMainForm::TMainForm(QString program_directory, QWidget* parent)
+    : QMainWindow(parent),
+      Program_Folder(program_directory.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory),
+      Url_Opener([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    if (!Program_Folder.endsWith(QLatin1Char('/'))) Program_Folder += QLatin1Char('/');
+    setWindowTitle(QStringLiteral("Brindle - Web Site Validation"));
+    setWindowIcon(QIcon(Program_Picture(64)));
+    resize(800, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Mdi = new QMdiArea(this);
+    Mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(Mdi);
+    // The one-panel status line; the hints of menu items and tool buttons go
+    // there by themselves.
+    statusBar()->setSizeGripEnabled(true);
+
+    Create_Actions();
+    Create_Tool_Bar();
+    Menu_Action(TFrame_Command::Close_All)->setEnabled(false);
+
+    connect(Mdi, &QMdiArea::subWindowActivated, this, &TMainForm::Update_Menus);
+    connect(WindowMenu, &QMenu::aboutToShow, this, &TMainForm::Update_Window_Menu);
+    Update_File_History();
+}
+
+TMainForm::~TMainForm() {
+    // The MDI area tells of a change of the active child while it is being
+    // destroyed, after this object has gone.
+    disconnect(Mdi, nullptr, this, nullptr);
+}
+
+void TMainForm::Create_Actions() {
+    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    WindowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    for (const TFrame_Command_Row& row : Frame_Command_Table) {
+        QMenu* menu = row.Menu == TFrame_Menu::File ? FileMenu : row.Menu == TFrame_Menu::Window ? WindowMenu : HelpMenu;
+        QAction* action = menu->addAction(Text_Of(row.Caption));
+        if (!row.Menu_Hint.empty()) Set_Hint(*action, row.Menu_Hint);
+        Menu_Actions[Slot(row.Command)] = action;
+        if (row.Separator_After) menu->addSeparator();
+    }
+    WindowMenu->addSeparator();
+}
+
+void TMainForm::Create_Tool_Bar() {
+    QToolBar* speed_bar = addToolBar(QStringLiteral("SpeedBar"));
+    speed_bar->setObjectName(QStringLiteral("SpeedBar"));
+    speed_bar->setMovable(false);
+    speed_bar->setIconSize(QSize(20, 20));
+    for (const TTool_Bar_Entry& entry : Tool_Bar_Layout) {
+        const TFrame_Command_Row& row = Frame_Command_Row(entry.Command);
+        QAction* action = speed_bar->addAction(Tool_Icon(row.Icon), Split_Hint(row.Button_Hint).Tool_Tip);
+        Set_Hint(*action, row.Button_Hint);
+        Button_Actions[Slot(row.Command)] = action;
+        if (entry.Command == TFrame_Command::Print_Setup) {
+            DisableReporting = new QCheckBox(QStringLiteral("Disable All Reporting"), speed_bar);
+            Set_Hint(*DisableReporting, Disable_Reporting_Hint);
+            speed_bar->addSeparator();
+            speed_bar->addWidget(DisableReporting);
+            connect(DisableReporting, &QCheckBox::toggled, this, &TMainForm::DisableReportingClick);
+        }
+        if (entry.Separator_After) speed_bar->addSeparator();
+    }
+
+    Connect_Command(TFrame_Command::Open_Site, &TMainForm::FileOpen);
+    Connect_Command(TFrame_Command::Close_All, &TMainForm::FileCloseAllClick);
+    Connect_Command(TFrame_Command::Print_Setup, &TMainForm::FilePrintSetup);
+    Connect_Command(TFrame_Command::Options, &TMainForm::OptionsItemClick);
+    Connect_Command(TFrame_Command::Exit, &TMainForm::FileExit);
+    Connect_Command(TFrame_Command::Tile_Vertical, &TMainForm::WindowTileVertical);
+    Connect_Command(TFrame_Command::Tile_Horizontal, &TMainForm::WindowTileHorizontal);
+    Connect_Command(TFrame_Command::Cascade, &TMainForm::WindowCascade);
+    Connect_Command(TFrame_Command::Arrange, &TMainForm::WindowArrange);
+    Connect_Command(TFrame_Command::Help_Contents, &TMainForm::HelpContents);
+    Connect_Command(TFrame_Command::Help_How_To_Use, &TMainForm::HelpHowToUse);
+    Connect_Command(TFrame_Command::Visit_Web_Site, &TMainForm::VisitWebSiteClick);
+    Connect_Command(TFrame_Command::About, &TMainForm::HelpAbout);
+}
+
+void TMainForm::Connect_Command(TFrame_Command command, void (TMainForm::*handler)()) {
+    for (QAction* action : {Menu_Action(command), Button(command)})
+        if (action != nullptr) connect(action, &QAction::triggered, this, handler);
+}
+
+// --- Child windows ---------------------------------------------------------
+
+QMdiSubWindow* TMainForm::Add_Child(QWidget* child) {
+    // The child's size is that of the whole child window, frame included.
+    const QSize size = child->size();
+    QMdiSubWindow* window = Mdi->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(size);
+    window->show();
+    return window;
+}
+
+std::vector<TSiteForm*> TMainForm::Site_Windows() const {
+    std::vector<TSiteForm*> sites;
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* site = qobject_cast<TSiteForm*>(window->widget())) sites.push_back(site);
+    return sites;
+}
+
+QWidget* TMainForm::Find_Child_Window(TChild_Window_Kind kind, const QString& name) const {
+    QWidget* found = nullptr;
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder)) {
+        QWidget* child = window->widget();
+        switch (kind) {
+            case TChild_Window_Kind::Editor_Window:
+                if (const auto* editor = dynamic_cast<const TFile_Child*>(child);
+                    editor != nullptr && editor->File_Name() == name)
+                    return child;
+                break;
+            case TChild_Window_Kind::Page_List_Window:
+                // Page list hook: the page list window joins here once it is built.
+                break;
+        }
+    }
+    return found;
+}
+
+void TMainForm::Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {
+    // Page list hook: find the page list window with Find_Child_Window, make
+    // one when there is none, and give it the pages.
+}
+
+void TMainForm::Update_Menus(QMdiSubWindow* active) {
+    // While the frame itself is not the active window, no child is active;
+    // the menu bar then keeps the menu of the child that was.
+    if (active == nullptr) active = Mdi->currentSubWindow();
+    if (Merged_Menu) menuBar()->removeAction(Merged_Menu->menuAction());
+    Merged_Menu = nullptr;
+    if (active == nullptr) return;
+    if (const auto* child = dynamic_cast<const TMenu_Child*>(active->widget())) {
+        Merged_Menu = child->Child_Menu();
+        if (Merged_Menu) menuBar()->insertMenu(WindowMenu->menuAction(), Merged_Menu);
+    }
+}
+
+void TMainForm::Update_Window_Menu() {
+    for (QAction* action : Window_List) {
+        WindowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    Window_List.clear();
+    int number = 1;
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder)) {
+        QString caption = Literal_Caption(window->windowTitle());
+        if (number < 10) caption = QStringLiteral("&%1 ").arg(number) + caption;
+        QAction* action = WindowMenu->addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(window == Mdi->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+            if (target) Mdi->setActiveSubWindow(target);
+        });
+        Window_List.push_back(action);
+        ++number;
+    }
+}
+
+// --- Sites and the file history ------------------------------------------------
+
+void TMainForm::OpenNamedSite(const QString& path) {
+    auto* site = new TSiteForm(*this);
+    connect(site, &TSiteForm::Exploration_Ended, this, &TMainForm::Site_Exploration_Ended);
+    Add_Child(site);
+    site->Explore(path);
+    Options().Add_To_History(path.toStdString());
+    Update_File_History();
+    Menu_Action(TFrame_Command::Close_All)->setEnabled(true);
+}
+
+void TMainForm::Update_File_History() {
+    for (QAction* action : History_Block) {
+        FileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    History_Block.clear();
+    History_Block.push_back(FileMenu->addSeparator());
+    for (const std::string& entry : Options().History()) {
+        const QString path = QString::fromStdString(entry);
+        QAction* action = FileMenu->addAction(Literal_Caption(path));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenNamedSite(path); });
+        History_Block.push_back(action);
+    }
+}
+
+QStringList TMainForm::History_Items() const {
+    QStringList items;
+    for (const QAction* action : History_Block)
+        if (!action->isSeparator()) items.push_back(action->data().toString());
+    return items;
+}
+
+QString TMainForm::Choose_Site_File() {
+    QFileDialog dialog(this, QStringLiteral("Open the page you want to explore from..."),
+                       QString::fromStdString(Options().Working_Directory()),
+                       QStringLiteral("HTML (Web pages) (*.htm *.html)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().front();
+    Options().Set_Last_Directory(QFileInfo(path).absolutePath().toStdString() + "/");
+    return path;
+}
+
+// --- Commands ------------------------------------------------------------
+
+void TMainForm::FileOpen() {
+    const QString path = Choose_Site_File();
+    if (!path.isEmpty()) OpenNamedSite(path);
+}
+
+void TMainForm::FileCloseAllClick() {
+    const QList<QMdiSubWindow*> windows = Mdi->subWindowList(QMdiArea::CreationOrder);
+    try {
+        // Each child asks its own question and stays open when it is declined.
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+            if (*window != nullptr) (*window)->close();
+    } catch (const std::exception& error) {
+        Report_Exception(error, Frame_Area, Close_All_Place);
+    }
+}
+
+void TMainForm::FilePrintSetup() { Show_Not_Available("Print Setup..."); }
+
+void TMainForm::OptionsItemClick() { Show_Not_Available("Options..."); }
+
+void TMainForm::Save_Changed_Options() {
+    if (!Options().Options_Changed()) return;
+    try {
+        Options().Save_Options();
+    } catch (const std::exception& error) {
+        Show_Error("", error.what());
+    }
+}
+
+void TMainForm::FileExit() {
+    // Closing the options window writes the options when they changed.
+    Save_Changed_Options();
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!Quit_Confirmed) {
+        if (!Confirm("About to leave Brindle", "Really Quit Brindle ?")) {
+            event->ignore();
+            return;
+        }
+        Quit_Confirmed = true;
+        for (TSiteForm* site : Site_Windows()) site->Shut_Down();
+    }
+    if (Any_Exploring()) {
+        // Closes once the last exploration has ended (Site_Exploration_Ended).
+        event->ignore();
+        return;
+    }
+    Save_Changed_Options();
+    if (About != nullptr) About->hide();
+    event->accept();
+    emit Closed();
+}
+
+bool TMainForm::Any_Exploring() const {
+    const std::vector<TSiteForm*> sites = Site_Windows();
+    return std::any_of(sites.begin(), sites.end(), [](const TSiteForm* site) { return site->Exploring(); });
+}
+
+void TMainForm::Site_Exploration_Ended() {
+    if (Quit_Confirmed && !Any_Exploring()) close();
+}
+
+void TMainForm::Tile(bool side_by_side) {
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder))
+        if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+    if (windows.empty()) return;
+    const QRect area = Mdi->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
+        if (window->isMaximized()) window->showNormal();
+        if (side_by_side) {
+            const int left = area.width() * i / count;
+            const int right = area.width() * (i + 1) / count;
+            window->setGeometry(left, 0, right - left, area.height());
+        } else {
+            const int top = area.height() * i / count;
+            const int bottom = area.height() * (i + 1) / count;
+            window->setGeometry(0, top, area.width(), bottom - top);
+        }
+    }
+}
+
+void TMainForm::WindowTileVertical() { Tile(true); }
+
+void TMainForm::WindowTileHorizontal() { Tile(false); }
+
+void TMainForm::WindowCascade() { Mdi->cascadeSubWindows(); }
+
+void TMainForm::WindowArrange() {
+    // Minimised children line up along the bottom of the area, left to right.
+    const QRect area = Mdi->viewport()->rect();
+    int x = 0;
+    int y = area.bottom();
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized()) continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+void TMainForm::HelpContents() {
+    const QString help = Program_Folder + Text_Of(Help_File_Name);
+    if (!QFileInfo(help).isFile()) {
+        Show_Warning("File Not Found", "Sorry - no suitable Help file is present");
+        return;
+    }
+    Url_Opener(QUrl::fromLocalFile(help));
+}
+
+void TMainForm::HelpHowToUse() {
+    Show_Information("Using Brindle Help",
+                     "Brindle Help is provided in the form of an HTML file (brindle.html), which must be present in "
+                     "the Tallow installation directory. You must have a Web browser set-up in the "
+                     "Options/Applications Tab in order to use it. Brindle will have tried to set this up "
+                     "automatically but you may need to review the setting if Help does not work");
+}
+
+void TMainForm::VisitWebSiteClick() { Show_Not_Available("Visit the Tallow Web Site"); }
+
+void TMainForm::Create_About_Box() {
+    if (About == nullptr) About = new TAboutBox(this);
+}
+
+void TMainForm::HelpAbout() {
+    Create_About_Box();
+    About->show();
+    About->raise();
+    About->activateWindow();
+}
+
+void TMainForm::DisableReportingClick(bool checked) { Options().Set_Reporting_Enabled(!checked); }
+
+}  // namespace brindle

@@ -1,0 +1,118 @@
+#include "app/site_tree_model.h"
+
+#include <QIcon>
+#include <array>
+#include <cassert>
+
+#include "app/node_icons.h"
+
+namespace brindle {
+
+namespace {
+const std::array<QIcon, Node_Icon_Count>& Icons() {
+    static const std::array<QIcon, Node_Icon_Count> icons = Node_Icons();
+    return icons;
+}
+}  // namespace
+
+TSite_Tree_Model::TSite_Tree_Model(QObject* parent) : QAbstractItemModel(parent) {}
+
+TSite_Tree_Model::~TSite_Tree_Model() = default;
+
+void TSite_Tree_Model::Clear() {
+    if (Top_Nodes.empty()) return;
+    beginResetModel();
+    Top_Nodes.clear();
+    Count = 0;
+    endResetModel();
+}
+
+QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
+    QModelIndexList visible;
+    std::size_t first = 0;
+    while (first < nodes.size()) {
+        // A run of siblings joins in one insertion. A node's children always
+        // come after it, so no node of the run is the parent of another.
+        TSite_Tree_Node* parent = nodes[first]->Parent;
+        std::size_t last = first + 1;
+        while (last < nodes.size() && nodes[last]->Parent == parent) ++last;
+
+        auto& children = Children_Of(parent);
+        const int row = static_cast<int>(children.size());
+        const int added = static_cast<int>(last - first);
+        beginInsertRows(Index_Of(parent), row, row + added - 1);
+        for (std::size_t i = first; i < last; ++i) {
+            nodes[i]->Row = static_cast<int>(children.size());
+            children.push_back(std::move(nodes[i]));
+            const TSite_Tree_Node* node = children.back().get();
+            if (node->Visible) visible.push_back(createIndex(node->Row, 0, node));
+        }
+        Count += added;
+        endInsertRows();
+        first = last;
+    }
+    return visible;
+}
+
+const TSite_Tree_Node* TSite_Tree_Model::Node(const QModelIndex& index) const {
+    if (!index.isValid()) return nullptr;
+    return static_cast<const TSite_Tree_Node*>(index.internalPointer());
+}
+
+const TExpanded_URL* TSite_Tree_Model::Link(const QModelIndex& index) const {
+    const TSite_Tree_Node* node = Node(index);
+    return node != nullptr ? node->Link : nullptr;
+}
+
+QModelIndex TSite_Tree_Model::Index_Of(const TSite_Tree_Node* node) const {
+    if (node == nullptr) return {};
+    assert(node->Row >= 0 && "a node joins the model before it is indexed");
+    return createIndex(node->Row, 0, node);
+}
+
+const std::vector<std::unique_ptr<TSite_Tree_Node>>& TSite_Tree_Model::Children_Of(
+    const TSite_Tree_Node* node) const {
+    return node != nullptr ? node->Children : Top_Nodes;
+}
+
+std::vector<std::unique_ptr<TSite_Tree_Node>>& TSite_Tree_Model::Children_Of(TSite_Tree_Node* node) {
+    return node != nullptr ? node->Children : Top_Nodes;
+}
+
+QModelIndex TSite_Tree_Model::index(int row, int column, const QModelIndex& parent) const {
+    if (column != 0 || row < 0) return {};
+    if (parent.isValid() && parent.column() != 0) return {};
+    const auto& children = Children_Of(Node(parent));
+    if (static_cast<std::size_t>(row) >= children.size()) return {};
+    return createIndex(row, 0, children[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex TSite_Tree_Model::parent(const QModelIndex& child) const {
+    const TSite_Tree_Node* node = Node(child);
+    return node != nullptr ? Index_Of(node->Parent) : QModelIndex();
+}
+
+int TSite_Tree_Model::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() && parent.column() != 0) return 0;
+    return static_cast<int>(Children_Of(Node(parent)).size());
+}
+
+int TSite_Tree_Model::columnCount(const QModelIndex& /*parent*/) const { return 1; }
+
+QVariant TSite_Tree_Model::data(const QModelIndex& index, int role) const {
+    const TSite_Tree_Node* node = Node(index);
+    if (node == nullptr) return {};
+    switch (role) {
+        case Qt::DisplayRole: return node->Text;
+        case Qt::DecorationRole: return Icons()[static_cast<std::size_t>(node->Icon)];
+        default: return {};
+    }
+}
+
+Qt::ItemFlags TSite_Tree_Model::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // Read-only: the labels cannot be edited.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace brindle

@@ -1,0 +1,277 @@
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/about_box.h"
+#include "app/gui_test_support.h"
+#include "app/site_fixture.h"
+#include "app/site_form.h"
+#include "app/site_tree_model.h"
+#include "options/options.h"
+#include "support/recording_presenter.h"
+
+namespace brindle {
+namespace {
+
+using test::Wait_For;
+
+constexpr int Long_Wait = 120000;
+
+class Main_Form_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Folder.isValid());
+        test::Reset_Options();
+    }
+
+    void TearDown() override {
+        for (TSiteForm* site : Frame->Site_Windows()) site->Shut_Down();
+        Wait_For([this] { return !Any_Exploring(); }, Long_Wait);
+    }
+
+    bool Any_Exploring() const {
+        for (const TSiteForm* site : Frame->Site_Windows())
+            if (site->Exploring()) return true;
+        return false;
+    }
+
+    /// A small site of its own in folder/name.
+    QString Small_Site(const QString& name) { return test::Write_Small_Site(Folder.path() + '/' + name); }
+
+    /// The texts of the File menu from "E&xit" on ("-" for a separator).
+    QStringList File_Menu_Tail() const {
+        QStringList texts;
+        bool after_exit = false;
+        for (QAction* action : Frame->File_Menu()->actions()) {
+            if (action == Frame->Menu_Action(TFrame_Command::Exit)) after_exit = true;
+            else if (after_exit) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return texts;
+    }
+
+    QTemporaryDir Folder;
+    QTemporaryDir Program_Folder;
+    TScoped_Recording_Presenter Presenter;
+    std::unique_ptr<TMainForm> Frame = std::make_unique<TMainForm>(Program_Folder.path());
+};
+
+TEST_F(Main_Form_Test, Starts_With_No_Site_And_Close_All_Disabled) {
+    EXPECT_EQ(Frame->windowTitle(), QStringLiteral("Brindle - Web Site Validation"));
+    EXPECT_EQ(Frame->size(), QSize(800, 600));
+    EXPECT_TRUE(Frame->Site_Windows().empty());
+    EXPECT_FALSE(Frame->Menu_Action(TFrame_Command::Close_All)->isEnabled());
+    EXPECT_EQ(Frame->Program_Directory(), Program_Folder.path() + '/');
+}
+
+TEST_F(Main_Form_Test, Hints_Split_Into_Tool_Tip_And_Status_Line) {
+    QAction* options = Frame->Button(TFrame_Command::Options);
+    EXPECT_EQ(options->toolTip(), QStringLiteral("Options"));
+    EXPECT_EQ(options->statusTip(), QStringLiteral("Set User Options"));
+    QAction* tile = Frame->Button(TFrame_Command::Tile_Vertical);
+    EXPECT_EQ(tile->toolTip(), QStringLiteral("Tile Vertically"));
+    EXPECT_EQ(tile->statusTip(), QStringLiteral("Tile Vertically"));
+    EXPECT_EQ(Frame->Button(TFrame_Command::Print_Setup)->statusTip(), QString());
+    EXPECT_EQ(Frame->Menu_Action(TFrame_Command::Open_Site)->statusTip(), QStringLiteral("Open an existing file"));
+    EXPECT_EQ(Frame->Button(TFrame_Command::Close_All), nullptr);
+}
+
+TEST_F(Main_Form_Test, File_History_Keeps_The_Last_Four_Sites_Oldest_First) {
+    QStringList roots;
+    for (int i = 0; i < 5; ++i) roots << Small_Site(QStringLiteral("site%1").arg(i));
+    for (const QString& root : roots) Frame->OpenNamedSite(root);
+
+    EXPECT_EQ(Frame->History_Items(), roots.mid(1));
+    QStringList expected = {QStringLiteral("-")};
+    for (const QString& root : roots.mid(1)) expected << root;
+    EXPECT_EQ(File_Menu_Tail(), expected);
+    EXPECT_TRUE(Frame->Menu_Action(TFrame_Command::Close_All)->isEnabled());
+
+    // The same root again: once in the history, at the end; a window of its own.
+    Frame->OpenNamedSite(roots[2]);
+    EXPECT_EQ(Frame->History_Items(), QStringList({roots[1], roots[3], roots[4], roots[2]}));
+    EXPECT_EQ(Frame->Site_Windows().size(), 6u);
+
+    // Choosing an entry opens that root again and moves it to the end.
+    for (QAction* action : Frame->File_Menu()->actions())
+        if (action->data().toString() == roots[1]) action->trigger();
+    EXPECT_EQ(Frame->History_Items(), QStringList({roots[3], roots[4], roots[2], roots[1]}));
+    EXPECT_EQ(Frame->Site_Windows().size(), 7u);
+    EXPECT_EQ(File_Menu_Tail().count(QStringLiteral("-")), 1);
+}
+
+TEST_F(Main_Form_Test, The_Open_Dialog_Opens_The_Chosen_Page_And_Remembers_Its_Folder) {
+    const QString root = Small_Site(QStringLiteral("chosen"));
+    test::When_Modal_Appears<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Open the page you want to explore from..."));
+        dialog->selectFile(root);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    Frame->FileOpen();
+    ASSERT_EQ(Frame->Site_Windows().size(), 1u);
+    EXPECT_EQ(Frame->History_Items().back(), root);
+    EXPECT_EQ(Options().Last_Directory(), (Folder.path() + QStringLiteral("/chosen/")).toStdString());
+
+    // Cancelled: nothing changes.
+    const QStringList history = Frame->History_Items();
+    test::When_Modal_Appears<QFileDialog>([](QFileDialog* dialog) {
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    Frame->FileOpen();
+    EXPECT_EQ(Frame->Site_Windows().size(), 1u);
+    EXPECT_EQ(Frame->History_Items(), history);
+}
+
+TEST_F(Main_Form_Test, The_Quit_Question_Decides_Whether_Brindle_Ends) {
+    Frame->OpenNamedSite(Small_Site(QStringLiteral("one")));
+    QSignalSpy closed(Frame.get(), &TMainForm::Closed);
+
+    Presenter->Answer(TMessage_Result::No);
+    EXPECT_FALSE(Frame->close());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(Frame->Site_Windows().size(), 1u);
+    ASSERT_EQ(Presenter->Messages().size(), 1u);
+    EXPECT_EQ(Presenter->Messages()[0].Caption, "About to leave Brindle");
+    EXPECT_EQ(Presenter->Messages()[0].Text, "Really Quit Brindle ?");
+
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+    Presenter->Answer(TMessage_Result::Yes);
+    EXPECT_TRUE(Frame->close());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(Main_Form_Test, Quitting_While_Sites_Explore_Waits_For_Them_To_Stop) {
+    test::Reset_Options(test::Large_Site_Depth);
+    const QString root = test::Write_Large_Site(Folder.path());
+    Frame->OpenNamedSite(root);
+    Frame->OpenNamedSite(root);
+    QSignalSpy closed(Frame.get(), &TMainForm::Closed);
+    ASSERT_TRUE(Any_Exploring());
+
+    Presenter->Answer(TMessage_Result::Yes);
+    Frame->close();
+    ASSERT_TRUE(Wait_For([&] { return closed.count() == 1; }, Long_Wait));
+    EXPECT_FALSE(Any_Exploring());
+    // Only the quit question was asked.
+    EXPECT_EQ(Presenter->Messages().size(), 1u);
+}
+
+TEST_F(Main_Form_Test, The_Frame_Can_Go_While_Sites_Explore) {
+    test::Reset_Options(test::Large_Site_Depth);
+    const QString root = test::Write_Large_Site(Folder.path());
+    for (int round = 0; round < 3; ++round) {
+        Frame->OpenNamedSite(root);
+        TSiteForm* site = Frame->Site_Windows().back();
+        ASSERT_TRUE(Wait_For([&] { return site->Tree_Model()->Node_Count() > round * 50; }, Long_Wait));
+        Frame = std::make_unique<TMainForm>(Program_Folder.path());
+    }
+}
+
+TEST_F(Main_Form_Test, Close_All_Asks_Each_Window_From_The_Last_To_The_First) {
+    const QString first = Small_Site(QStringLiteral("first"));
+    const QString second = Small_Site(QStringLiteral("second"));
+    Frame->OpenNamedSite(first);
+    Frame->OpenNamedSite(second);
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+
+    Presenter->Answer(TMessage_Result::No);   // the second window stays
+    Presenter->Answer(TMessage_Result::Yes);  // the first goes
+    Frame->FileCloseAllClick();
+    ASSERT_EQ(Presenter->Messages().size(), 2u);
+    EXPECT_EQ(Presenter->Messages()[0].Text, "Close Site at " + second.toStdString() + " ?");
+    EXPECT_EQ(Presenter->Messages()[1].Text, "Close Site at " + first.toStdString() + " ?");
+    ASSERT_TRUE(Wait_For([this] { return Frame->Site_Windows().size() == 1; }));
+    EXPECT_EQ(Frame->Site_Windows().front()->windowTitle(), QStringLiteral("Site View from ") + second);
+}
+
+TEST_F(Main_Form_Test, Help_Page_Opens_From_The_Program_Folder_Or_Says_It_Is_Missing) {
+    QList<QUrl> opened;
+    Frame->Set_Url_Opener([&](const QUrl& url) { opened << url; });
+    Frame->Menu_Action(TFrame_Command::Help_Contents)->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(Presenter->Messages().size(), 1u);
+    EXPECT_EQ(Presenter->Messages()[0].Caption, "File Not Found");
+    EXPECT_EQ(Presenter->Messages()[0].Text, "Sorry - no suitable Help file is present");
+
+    test::Write_File(Program_Folder.path(), QStringLiteral("brindle.html"), "<HTML></HTML>");
+    Frame->Button(TFrame_Command::Help_Contents)->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(Program_Folder.path() + QStringLiteral("/brindle.html")));
+    EXPECT_EQ(Presenter->Messages().size(), 1u);
+
+    Frame->HelpHowToUse();
+    ASSERT_EQ(Presenter->Messages().size(), 2u);
+    EXPECT_EQ(Presenter->Messages()[1].Caption, "Using Brindle Help");
+    EXPECT_EQ(Presenter->Messages()[1].Kind, TMessage_Kind::Information);
+}
+
+TEST_F(Main_Form_Test, The_Help_Page_Is_Installed_Beside_The_Program) {
+    QFile file(QStringLiteral(BRINDLE_HELP_PAGE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("<title>Brindle Help</title>"));
+    for (const char* message : {"Unrecognized Tag or bad syntax", "Open Tag without matching Close",
+                                "URL Not Found", "Consider using the ALT attribute with Image"})
+        EXPECT_TRUE(text.contains(message)) << message;
+}
+
+TEST_F(Main_Form_Test, Disable_All_Reporting_Switches_Reporting_Off_And_On) {
+    QCheckBox* box = Frame->Disable_Reporting_Box();
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    EXPECT_FALSE(Options().Reporting_Enabled());
+    box->setChecked(false);
+    EXPECT_TRUE(Options().Reporting_Enabled());
+    EXPECT_EQ(box->statusTip().toStdString(), Disable_Reporting_Hint);
+}
+
+TEST_F(Main_Form_Test, About_Box_Shows_The_Version_Without_Blocking) {
+    Frame->HelpAbout();
+    ASSERT_NE(Frame->About_Box(), nullptr);
+    EXPECT_TRUE(Frame->About_Box()->isVisible());
+    EXPECT_FALSE(Frame->About_Box()->isModal());
+    EXPECT_EQ(Frame->About_Box()->windowTitle(), QStringLiteral("Brindle - Web Site Validation Tool"));
+}
+
+TEST_F(Main_Form_Test, Tiling_Lays_Windows_Side_By_Side_Or_One_Above_The_Other) {
+    Frame->show();
+    Frame->OpenNamedSite(Small_Site(QStringLiteral("left")));
+    Frame->OpenNamedSite(Small_Site(QStringLiteral("right")));
+    const QList<QMdiSubWindow*> windows = Frame->Mdi_Area()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    const QRect area = Frame->Mdi_Area()->viewport()->rect();
+
+    Frame->WindowTileVertical();
+    EXPECT_EQ(windows[0]->geometry().top(), 0);
+    EXPECT_EQ(windows[0]->height(), area.height());
+    EXPECT_EQ(windows[1]->x(), windows[0]->geometry().right() + 1);
+
+    Frame->WindowTileHorizontal();
+    EXPECT_EQ(windows[0]->width(), area.width());
+    EXPECT_EQ(windows[1]->y(), windows[0]->geometry().bottom() + 1);
+
+    Frame->WindowCascade();
+    EXPECT_LT(windows[0]->x(), windows[1]->x());
+    Frame->hide();
+}
+
+TEST(Command_Line_Root, Is_Made_Absolute_With_Its_Letter_Case_Kept) {
+    EXPECT_EQ(Command_Line_Root(QString()), QString());
+    EXPECT_EQ(Command_Line_Root(QStringLiteral("Site/Index.HTML")), QDir::currentPath() + "/Site/Index.HTML");
+    EXPECT_EQ(Command_Line_Root(QStringLiteral("/srv/www/index.html")), QStringLiteral("/srv/www/index.html"));
+}
+
+}  // namespace
+}  // namespace brindle

@@ -1,0 +1,91 @@
+#include "app/site_tree_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QIcon>
+#include <QSignalSpy>
+#include <memory>
+
+#include "app/site_fixture.h"
+
+namespace brindle {
+namespace {
+
+/// A node for the batch, under parent (null for a top-level node).
+TSite_Tree_Node* Add(TSite_Tree_Nodes& batch, TSite_Tree_Node* parent, const char* text,
+                     TNode_Icon icon = TNode_Icon::Page, bool visible = false) {
+    auto node = std::make_unique<TSite_Tree_Node>();
+    node->Text = QString::fromUtf8(text);
+    node->Icon = icon;
+    node->Visible = visible;
+    node->Parent = parent;
+    batch.push_back(std::move(node));
+    return batch.back().get();
+}
+
+TEST(Site_Tree_Model, Nodes_Join_Under_Parents_Made_In_The_Same_Or_An_Earlier_Batch) {
+    TSite_Tree_Model model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    TSite_Tree_Nodes first;
+    TSite_Tree_Node* root = Add(first, nullptr, "index.html (Home)", TNode_Icon::Page, true);
+    TSite_Tree_Node* a = Add(first, root, "a.html", TNode_Icon::Page, true);
+    Add(first, a, "pic.gif", TNode_Icon::Image);
+    const QModelIndexList visible = model.Append(std::move(first));
+    ASSERT_EQ(visible.size(), 2);
+    EXPECT_EQ(model.Node(visible[0])->Text, QStringLiteral("index.html (Home)"));
+    EXPECT_EQ(model.Node(visible[1])->Text, QStringLiteral("a.html"));
+
+    // The walk names a node of an earlier batch as the parent of later ones.
+    TSite_Tree_Nodes second;
+    Add(second, a, "#top", TNode_Icon::Anchor);
+    TSite_Tree_Node* b = Add(second, root, "b.html", TNode_Icon::Missing_Page);
+    Add(second, b, "mailto:me@example.com", TNode_Icon::Mail);
+    Add(second, root, "notes.txt", TNode_Icon::File);
+    model.Append(std::move(second));
+
+    EXPECT_EQ(model.Node_Count(), 7);
+    EXPECT_EQ(test::Tree_Lines(model), QStringList({
+                                           "[page] index.html (Home)",
+                                           "  [page] a.html",
+                                           "    [image] pic.gif",
+                                           "    [anchor] #top",
+                                           "  [missing-page] b.html",
+                                           "    [mail] mailto:me@example.com",
+                                           "  [file] notes.txt",
+                                       }));
+    const QModelIndex b_index = model.Index_Of(b);
+    EXPECT_EQ(b_index.row(), 1);
+    EXPECT_EQ(model.parent(b_index), model.Index_Of(root));
+}
+
+TEST(Site_Tree_Model, Is_Read_Only_And_Shows_The_Icon_Of_Each_Node) {
+    TSite_Tree_Model model;
+    TSite_Tree_Nodes batch;
+    Add(batch, nullptr, "index.html", TNode_Icon::Missing_Page);
+    model.Append(std::move(batch));
+    const QModelIndex index = model.index(0, 0);
+    EXPECT_FALSE(model.flags(index).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(model.flags(index).testFlag(Qt::ItemIsSelectable));
+    const QIcon icon = model.data(index, Qt::DecorationRole).value<QIcon>();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(model.data(index, Qt::DisplayRole).toString(), QStringLiteral("index.html"));
+}
+
+TEST(Site_Tree_Model, Clear_Empties_The_Tree_In_One_Reset) {
+    TSite_Tree_Model model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TSite_Tree_Nodes batch;
+    TSite_Tree_Node* root = Add(batch, nullptr, "index.html");
+    Add(batch, root, "a.html");
+    model.Append(std::move(batch));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.Clear();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.Node_Count(), 0);
+}
+
+}  // namespace
+}  // namespace brindle
