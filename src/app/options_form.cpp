@@ -4,8 +4,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSortFilterProxyModel>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusTipEvent>
@@ -198,6 +200,23 @@ QLabel* Label(const QString& text, const char* name = nullptr) {
     if (name != nullptr) label->setObjectName(QString::fromUtf8(name));
     return label;
 }
+
+/// Lets the program choosers list folders and the files the user may run,
+/// and nothing else.
+class TExecutable_Filter final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr) return true;
+        const QModelIndex index = files->index(source_row, 0, source_parent);
+        if (files->isDir(index)) return true;
+        const QFileInfo file(files->filePath(index));
+        return file.isFile() && file.isExecutable();
+    }
+};
 
 /// A check box that sits under another and belongs to it.
 QWidget* Indented(QWidget* widget) {
@@ -514,16 +533,27 @@ QWidget* TOptionsForm::Build_Explore_Page() {
     auto* group = Group("Site Exploration Options");
     auto* layout = new QHBoxLayout(group);
     const auto column = [this](TNumber_Option option, const char* caption, QLabel*& level, const char* level_name) {
-        auto* holder = new QWidget;
-        auto* grid = new QGridLayout(holder);
-        grid->addWidget(Label(QString::fromUtf8(caption)), 0, 0, 1, 2, Qt::AlignHCenter);
-        grid->addWidget(Make_Track_Bar(option), 1, 0, 2, 1, Qt::AlignHCenter);
-        grid->addWidget(Label(QStringLiteral("0")), 1, 1, Qt::AlignTop);
-        grid->addWidget(Label(QStringLiteral("9")), 2, 1, Qt::AlignBottom);
+        // The caption above the track bar, its end values beside its ends,
+        // the level label below.
+        auto* ends = new QVBoxLayout;
+        ends->addWidget(Label(QStringLiteral("0")));
+        ends->addStretch(1);
+        ends->addWidget(Label(QStringLiteral("9")));
+        auto* bar = new QHBoxLayout;
+        bar->addStretch(1);
+        bar->addWidget(Make_Track_Bar(option));
+        bar->addLayout(ends);
+        bar->addStretch(1);
+
         level = Label(QString(), level_name);
         level->setAlignment(Qt::AlignHCenter);
         level->setMinimumWidth(level->fontMetrics().horizontalAdvance(QStringLiteral("0 Levels")) + 8);
-        grid->addWidget(level, 3, 0, 1, 2, Qt::AlignHCenter);
+
+        auto* holder = new QWidget;
+        auto* column_layout = new QVBoxLayout(holder);
+        column_layout->addWidget(Label(QString::fromUtf8(caption)), 0, Qt::AlignHCenter);
+        column_layout->addLayout(bar);
+        column_layout->addWidget(level, 0, Qt::AlignHCenter);
         return holder;
     };
     layout->addWidget(column(TNumber_Option::Depth, "Explore Site thru", Explore_Level, "ExploreLevelLabel"));
@@ -980,7 +1010,7 @@ void TOptionsForm::FindProgramClick(TProgram program) {
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setNameFilter(QString::fromUtf8(Program_Filter));
-    chooser.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    chooser.setProxyModel(new TExecutable_Filter(&chooser));
     if (chooser.exec() != QDialog::Accepted) return;
     const QStringList chosen = chooser.selectedFiles();
     if (chosen.isEmpty()) return;

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QAbstractProxyModel>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -550,15 +552,34 @@ TEST_F(Options_Form_Test, Program_Chooser_Lists_Programs_And_Sets_The_Path) {
     const std::string program = folder / "My Browser";
     Write_Text(program, "#!/bin/sh\n");
     ::chmod(program.c_str(), 0755);
+    Write_Text(folder / "notes.txt", "not a program");
 
     When_Modal_Appears<QFileDialog>([&](QFileDialog* chooser) {
         EXPECT_EQ(chooser->windowTitle(), "Locate the Browser to use...");
         EXPECT_EQ(chooser->directory().absolutePath(), Program_Start_Folder);
         EXPECT_EQ(chooser->nameFilters(), QStringList{Program_Filter});
-        EXPECT_TRUE(chooser->filter().testFlag(QDir::Executable));
         EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
         chooser->setDirectory(Q(folder.Path));
         chooser->selectFile(QStringLiteral("My Browser"));
+
+        // Only the executable file is listed. (Checked apart, so that a
+        // failed check still lets the chooser close.)
+        [&] {
+            QAbstractProxyModel* listing = chooser->proxyModel();
+            ASSERT_NE(listing, nullptr);
+            auto* files = qobject_cast<QFileSystemModel*>(listing->sourceModel());
+            ASSERT_NE(files, nullptr);
+            const auto listed = [&] {
+                QStringList names;
+                const QModelIndex here = listing->mapFromSource(files->index(Q(folder.Path)));
+                for (int row = 0; row < listing->rowCount(here); ++row)
+                    names << listing->index(row, 0, here).data().toString();
+                return names;
+            };
+            EXPECT_TRUE(test::Wait_For([&] { return !listed().isEmpty(); }));
+            EXPECT_EQ(listed(), QStringList{"My Browser"});
+        }();
+
         QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
     });
     form->Find_Button(TProgram::Browser1)->click();
