@@ -20,10 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QSlider>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -39,7 +38,9 @@ namespace brindle {
 
 namespace {
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::string Std(const QString& text) { return text.toStdString(); }
 
@@ -351,7 +352,8 @@ TOptionsForm::TOptionsForm(TOptions& options, QWidget* parent)
         if (QThread::currentThread() == window_thread)
             Options_Changed_Here(change);
         else
-            QMetaObject::invokeMethod(this, [this, change] { Options_Changed_Here(change); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, change] { Options_Changed_Here(change); }, Qt::QueuedConnection);
     });
 }
 
@@ -492,7 +494,8 @@ QGroupBox* TOptionsForm::Make_Radio_Group(TNumber_Option option) {
         group->addButton(button, index);
         layout->addWidget(button, index % rows, index / rows);
     }
-    connect(group, &QButtonGroup::idClicked, this, [this, option](int id) { Options_Model.Set_Number(option, id); });
+    connect(group, &QButtonGroup::idClicked, this,
+            [this, option](int id) { Options_Model.Set_Number(option, id); });
     Number_Controls[static_cast<std::size_t>(option)] = frame;
     Radio_Groups[static_cast<std::size_t>(option)] = group;
     return frame;
@@ -532,7 +535,8 @@ QWidget* TOptionsForm::Make_Program_Row(TProgram program) {
 QWidget* TOptionsForm::Build_Explore_Page() {
     auto* group = Group("Site Exploration Options");
     auto* layout = new QHBoxLayout(group);
-    const auto column = [this](TNumber_Option option, const char* caption, QLabel*& level, const char* level_name) {
+    const auto column = [this](TNumber_Option option, const char* caption, QLabel*& level,
+                               const char* level_name) {
         // The caption above the track bar, its end values beside its ends,
         // the level label below.
         auto* ends = new QVBoxLayout;
@@ -557,7 +561,8 @@ QWidget* TOptionsForm::Build_Explore_Page() {
         return holder;
     };
     layout->addWidget(column(TNumber_Option::Depth, "Explore Site thru", Explore_Level, "ExploreLevelLabel"));
-    layout->addWidget(column(TNumber_Option::Expand, "Auto Expand View thru", Expand_Level, "ExpandLevelLabel"));
+    layout->addWidget(
+        column(TNumber_Option::Expand, "Auto Expand View thru", Expand_Level, "ExpandLevelLabel"));
     return Page_Of(TOptions_Page::Explore, group, Redraw_Note, 0);
 }
 
@@ -588,8 +593,9 @@ QWidget* TOptionsForm::Build_Common_Links_Page() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Make_Check_Box(TCheck_Box::HideCommonLinks));
 
-    auto* text = Label(QStringLiteral("The files below are marked as common links, and hyperlinks to them may be "
-                                      "excluded from the Site Tree by checking above."));
+    auto* text =
+        Label(QStringLiteral("The files below are marked as common links, and hyperlinks to them may be "
+                             "excluded from the Site Tree by checking above."));
     text->setWordWrap(true);
     layout->addWidget(text);
 
@@ -890,8 +896,10 @@ void TOptionsForm::Refresh() {
         }
         control->setEnabled(Options_Model.Available(row.Option));
     }
-    Explore_Level->setText(Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Depth)])));
-    Expand_Level->setText(Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Expand)])));
+    Explore_Level->setText(
+        Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Depth)])));
+    Expand_Level->setText(
+        Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Expand)])));
 
     for (std::size_t i = 0; i < Program_Count; ++i) {
         const QString path = Text(values.Program_Paths[i]);
@@ -901,9 +909,9 @@ void TOptionsForm::Refresh() {
         }
         Program_Edits[i]->setEnabled(Options_Model.Available(static_cast<TProgram>(i)));
     }
-    for (TDialog_Control control : {TDialog_Control::LimitLabel, TDialog_Control::StandardHTMLGroup,
-                                    TDialog_Control::ExtensionHTMLGroup, TDialog_Control::FindBrowser2,
-                                    TDialog_Control::ResetBrowser2})
+    for (TDialog_Control control :
+         {TDialog_Control::LimitLabel, TDialog_Control::StandardHTMLGroup,
+          TDialog_Control::ExtensionHTMLGroup, TDialog_Control::FindBrowser2, TDialog_Control::ResetBrowser2})
         Dialog_Control(control)->setEnabled(Options_Model.Available(control));
 
     Refresh_Common_Links();

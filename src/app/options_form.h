@@ -137,11 +137,17 @@ public:
     /// The box that frames a radio group, else null.
     QGroupBox* Radio_Frame(TNumber_Option option) const;
     /// The read-only field of a program path.
-    QLineEdit* Program_Edit(TProgram program) const { return Program_Edits[static_cast<std::size_t>(program)]; }
+    QLineEdit* Program_Edit(TProgram program) const {
+        return Program_Edits[static_cast<std::size_t>(program)];
+    }
     /// The button that shows the program chooser.
-    QPushButton* Find_Button(TProgram program) const { return Find_Buttons[static_cast<std::size_t>(program)]; }
+    QPushButton* Find_Button(TProgram program) const {
+        return Find_Buttons[static_cast<std::size_t>(program)];
+    }
     /// The button that resets the program to the desktop's program.
-    QPushButton* Reset_Button(TProgram program) const { return Reset_Buttons[static_cast<std::size_t>(program)]; }
+    QPushButton* Reset_Button(TProgram program) const {
+        return Reset_Buttons[static_cast<std::size_t>(program)];
+    }
     /// Shows the chooser of a program (executable files, starting in
     /// Program_Start_Folder); on OK the program's path becomes the file
     /// chosen. A cancelled chooser changes nothing.

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QAbstractProxyModel>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
@@ -143,7 +143,8 @@ TEST_F(Options_Form_Test, Controls_Carry_Their_Captions_And_Hints) {
          "Check to open Pages in both browsers (e.g. for comparison)"},
         {form->Find_Button(TProgram::Browser2), "Locate", "Locate second Browser Application"},
         {form->Find_Button(TProgram::Editor), "Locate", "Locate Editor Application"},
-        {form->Reset_Button(TProgram::Browser1), "Use default", "Reset to default application for *.html files"},
+        {form->Reset_Button(TProgram::Browser1), "Use default",
+         "Reset to default application for *.html files"},
         {Button("SaveBtn"), "Save current settings", "Save current settings"},
         {Button("RestoreOptions"), "Restore Saved Options", "Restore Saved Options"},
         {Button("CancelBtn"), "Close and discard current settings", "Close and discard current settings"},
@@ -594,7 +595,8 @@ TEST_F(Options_Form_Test, Program_Chooser_Lists_Programs_And_Sets_The_Path) {
         chooser->reject();
     });
     form->Find_Button(TProgram::Editor)->click();
-    EXPECT_EQ(options->Program_Path(TProgram::Editor), Desktop_Browser) << "a cancelled chooser changes nothing";
+    EXPECT_EQ(options->Program_Path(TProgram::Editor), Desktop_Browser)
+        << "a cancelled chooser changes nothing";
 
     form->Reset_Button(TProgram::Browser1)->click();
     EXPECT_EQ(options->Program_Path(TProgram::Browser1), Desktop_Browser);
