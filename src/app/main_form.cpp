@@ -19,12 +19,14 @@
 #include <exception>
 
 #include "app/about_box.h"
-#include "app/child_window.h"
+#include "app/ate_form.h"
 #include "app/hint.h"
+#include "app/page_list_form.h"
 #include "app/site_form.h"
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
 #include "options/options.h"
+#include "reports/launch.h"
 #include "reports/message_boxes.h"
 
 namespace brindle {
@@ -189,21 +191,72 @@ QWidget* TMainForm::Find_Child_Window(TChild_Window_Kind kind, const QString& na
         QWidget* child = window->widget();
         switch (kind) {
             case TChild_Window_Kind::Editor_Window:
-                if (const auto* editor = dynamic_cast<const TFile_Child*>(child);
-                    editor != nullptr && editor->File_Name() == name)
+                if (const auto* editor = qobject_cast<const TATEForm*>(child);
+                    editor != nullptr && QString::fromStdString(editor->File_Name()) == name)
                     return child;
                 break;
             case TChild_Window_Kind::Page_List_Window:
-                // Page list hook: the page list window joins here once it is built.
+                if (qobject_cast<TPageListForm*>(child) != nullptr) found = child;
                 break;
         }
     }
     return found;
 }
 
-void TMainForm::Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {
-    // Page list hook: find the page list window with Find_Child_Window, make
-    // one when there is none, and give it the pages.
+TPageListForm* TMainForm::Create_Page_List() {
+    auto* list = new TPageListForm;
+    list->resize(640, 200);
+    list->installEventFilter(this);
+    connect(list, &TPageListForm::Explore_From_Page_Requested, this, &TMainForm::OpenNamedSite);
+    connect(list, &TPageListForm::Mark_As_Common_Link_Requested, this,
+            [](const QString& path) { Options().Add_Common_Link(path.toStdString()); });
+    connect(list, &TPageListForm::Open_In_Browser_Requested, this,
+            [](const QString& path) { Open_Page_In(TLaunch_Kind::Launch_Browsers, path.toStdString()); });
+    connect(list, &TPageListForm::Open_In_Editor_Requested, this,
+            [](const QString& path) { Open_Page_In(TLaunch_Kind::Launch_Editor, path.toStdString()); });
+    const auto edit = [this](const QString& path, const TShared_Log& log) { Edit_Page(path, log.get()); };
+    connect(list, &TPageListForm::Edit_Page_Requested, this, edit);
+    connect(list, &TPageListForm::View_Report_Requested, this, edit);
+    connect(list, &TPageListForm::Log_Refreshed, this, [this](const QString& path, const TShared_Log& log) {
+        if (auto* editor = qobject_cast<TATEForm*>(Find_Child_Window(TChild_Window_Kind::Editor_Window, path)))
+            editor->Load_Messages(*log);
+    });
+    Add_Child(list);
+    return list;
+}
+
+void TMainForm::Update_Page_List(THTML_Page_List& pages, bool renamed) {
+    auto* list = qobject_cast<TPageListForm*>(Find_Child_Window(TChild_Window_Kind::Page_List_Window));
+    if (list == nullptr) list = Create_Page_List();
+    list->Update_Page_List(pages, renamed);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        if (auto* list = qobject_cast<TPageListForm*>(watched); list != nullptr && !Quit_Confirmed) {
+            if (!list->Close_Query()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+TATEForm* TMainForm::Edit_Page(const QString& path, const TError_Log* log) {
+    auto* editor = qobject_cast<TATEForm*>(Find_Child_Window(TChild_Window_Kind::Editor_Window, path));
+    if (editor == nullptr) {
+        const TEditor_Font font = Options().Editor_Font();
+        editor = log != nullptr ? TATEForm::Create_With_Messages(Mdi, *log, path.toStdString(), font)
+                                : TATEForm::Create_With_Text(Mdi, path.toStdString(), font);
+    }
+    if (editor != nullptr) editor->Bring_Up();
+    return editor;
+}
+
+void TMainForm::Apply_Editor_Font(const TEditor_Font& font) {
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* editor = qobject_cast<TATEForm*>(window->widget())) editor->Set_Editor_Font(font);
 }
 
 void TMainForm::Update_Menus(QMdiSubWindow* active) {
@@ -213,10 +266,9 @@ void TMainForm::Update_Menus(QMdiSubWindow* active) {
     if (Merged_Menu) menuBar()->removeAction(Merged_Menu->menuAction());
     Merged_Menu = nullptr;
     if (active == nullptr) return;
-    if (const auto* child = dynamic_cast<const TMenu_Child*>(active->widget())) {
-        Merged_Menu = child->Child_Menu();
-        if (Merged_Menu) menuBar()->insertMenu(WindowMenu->menuAction(), Merged_Menu);
-    }
+    if (const auto* site = qobject_cast<const TSiteForm*>(active->widget())) Merged_Menu = site->Site_Menu();
+    else if (const auto* editor = qobject_cast<const TATEForm*>(active->widget())) Merged_Menu = editor->Page_Menu();
+    if (Merged_Menu) menuBar()->insertMenu(WindowMenu->menuAction(), Merged_Menu);
 }
 
 void TMainForm::Update_Window_Menu() {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 #include <QFontMetrics>
 #include <QStyle>
 #include <algorithm>
@@ -24,7 +25,9 @@
 #include "app/site_tree_model.h"
 #include "app/tool_icons.h"
 #include "inspection/error_log.h"
+#include "app/site_printout.h"
 #include "options/options.h"
+#include "reports/launch.h"
 #include "reports/message_boxes.h"
 
 namespace brindle {
@@ -108,14 +111,6 @@ public:
     /// nodes each of those would walk the whole tree.
     void Defer_Layout() { scheduleDelayedItemsLayout(); }
 };
-
-/// A caption without its "&" marks, to name a command in a message.
-std::string Plain_Caption(std::string_view caption) {
-    std::string plain;
-    for (const char c : caption)
-        if (c != '&') plain += c;
-    return plain;
-}
 
 }  // namespace
 
@@ -475,7 +470,7 @@ void TSiteForm::closeEvent(QCloseEvent* event) {
 
 void TSiteForm::PopupPrintSiteClick() {
     if (Exploring()) return;
-    Show_Not_Available("Print Site...");
+    Print_Site(this, *Site_State);
 }
 
 void TSiteForm::RenameLongClick() {
@@ -510,24 +505,32 @@ void TSiteForm::MarkAsCommonLinkClick() {
     Options().Add_Common_Link(link->Path);
 }
 
-void TSiteForm::OpenFileClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Plain_Caption(Site_Command_Row(TSite_Command::Open_File).Popup_Caption));
+void TSiteForm::Open_Selected_In(TLaunch_Kind kind) {
+    if (const TExpanded_URL* link = Selected_Link()) Open_Page_In(kind, link->Path);
 }
 
-void TSiteForm::OpenPageBrowserClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Open_Browser).Popup_Caption);
-}
+void TSiteForm::OpenFileClick() { Open_Selected_In(TLaunch_Kind::Launch_Default); }
 
-void TSiteForm::OpenPageEditorClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Open_Editor).Popup_Caption);
-}
+void TSiteForm::OpenPageBrowserClick() { Open_Selected_In(TLaunch_Kind::Launch_Browsers); }
+
+void TSiteForm::OpenPageEditorClick() { Open_Selected_In(TLaunch_Kind::Launch_Editor); }
 
 void TSiteForm::OpenPageBrindleClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Edit_In_Brindle).Popup_Caption);
+    const TExpanded_URL* link = Selected_Link();
+    if (link == nullptr) return;
+    const std::string path = link->Path;
+    // The page's messages, in position order; while the site is being
+    // explored its pages belong to the exploring thread, and the editor shows
+    // the page alone.
+    std::optional<TError_Log> messages;
+    if (!Exploring()) {
+        const int index = Site_State->Pages().Index_Of(path);
+        if (index >= 0) {
+            messages = TError_Log::Create_Copy(Site_State->Pages().Item(static_cast<std::size_t>(index)).Log);
+            messages->Sort_By_Position();
+        }
+    }
+    Frame.Edit_Page(QString::fromStdString(path), messages ? &*messages : nullptr);
 }
 
 void TSiteForm::PopupOptionsClick() { Frame.OptionsItemClick(); }

@@ -184,7 +184,7 @@ TEST(Message_Dialog, The_Default_Button_Has_The_Focus) {
     QWidget* focus = nullptr;
     When_Modal_Appears<TMessage_Dialog>([&](TMessage_Dialog* shown) {
         // Activation is asynchronous: on a busy machine the focus arrives a little later.
-        QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
+        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
         focus = QApplication::focusWidget();
         shown->close();
     });
