@@ -410,7 +410,9 @@ void TMainForm::Tile(bool side_by_side) {
     for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder))
         if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
     if (windows.empty()) return;
-    const QRect area = Mdi->viewport()->rect();
+    // The whole area, scroll bars included: once the windows fit, the scroll
+    // bars go.
+    const QRect area(QPoint(0, 0), Mdi->contentsRect().size());
     const int count = static_cast<int>(windows.size());
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];

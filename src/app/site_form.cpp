@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -102,7 +103,8 @@ QString Text_Of(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// The tree view, able to put its layout off until a batch of nodes is in.
+/// The tree view, able to put its layout off until a batch of nodes is in,
+/// with its one column as wide as its widest node or its viewport.
 class TSite_Tree_View final : public QTreeView {
 public:
     using QTreeView::QTreeView;
@@ -110,6 +112,24 @@ public:
     /// instead of once per insertion and expansion: with thousands of open
     /// nodes each of those would walk the whole tree.
     void Defer_Layout() { scheduleDelayedItemsLayout(); }
+    /// The width the widest node needs.
+    void Set_Content_Width(int width) {
+        Content_Width = width;
+        Fit_Column();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeView::resizeEvent(event);
+        Fit_Column();
+    }
+
+private:
+    void Fit_Column() {
+        const int width = std::max(Content_Width, viewport()->width());
+        if (header()->sectionSize(0) != width) header()->resizeSection(0, width);
+    }
+    int Content_Width = 0;
 };
 
 }  // namespace
@@ -256,7 +276,7 @@ void TSiteForm::Clear_Tree() {
     Scroll_Target = nullptr;
     Model->Clear();
     Column_Width = 0;
-    TreeView->header()->resizeSection(0, TreeView->viewport()->width());
+    static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(0);
 }
 
 // --- The exploration -----------------------------------------------------
@@ -407,7 +427,7 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
             width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;
         Column_Width = std::max(Column_Width, width);
     }
-    if (TreeView->header()->sectionSize(0) < Column_Width) TreeView->header()->resizeSection(0, Column_Width);
+    static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(Column_Width);
 }
 
 void TSiteForm::Show_Finished(const QString& status) {

@@ -263,9 +263,8 @@ TEST_F(Main_Form_Test, Tiling_Lays_Windows_Side_By_Side_Or_One_Above_The_Other) 
     Frame->OpenNamedSite(Small_Site(QStringLiteral("right")));
     const QList<QMdiSubWindow*> windows = Frame->Mdi_Area()->subWindowList(QMdiArea::CreationOrder);
     ASSERT_EQ(windows.size(), 2);
-    const QRect area = Frame->Mdi_Area()->viewport()->rect();
-
     Frame->WindowTileVertical();
+    const QRect area = Frame->Mdi_Area()->viewport()->rect();
     EXPECT_EQ(windows[0]->geometry().top(), 0);
     EXPECT_EQ(windows[0]->height(), area.height());
     EXPECT_EQ(windows[1]->x(), windows[0]->geometry().right() + 1);
