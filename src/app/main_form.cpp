@@ -80,7 +80,8 @@ QString Command_Line_Root(const QString& argument) {
 
 TMainForm::TMainForm(QString program_directory, QWidget* parent)
     : QMainWindow(parent),
-      Program_Folder(program_directory.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory),
+      Program_Folder(program_directory.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                 : program_directory),
       Url_Opener([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     if (!Program_Folder.endsWith(QLatin1Char('/'))) Program_Folder += QLatin1Char('/');
     setWindowTitle(QStringLiteral("Brindle - Web Site Validation"));
@@ -117,7 +118,9 @@ void TMainForm::Create_Actions() {
     WindowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     for (const TFrame_Command_Row& row : Frame_Command_Table) {
-        QMenu* menu = row.Menu == TFrame_Menu::File ? FileMenu : row.Menu == TFrame_Menu::Window ? WindowMenu : HelpMenu;
+        QMenu* menu = row.Menu == TFrame_Menu::File     ? FileMenu
+                      : row.Menu == TFrame_Menu::Window ? WindowMenu
+                                                        : HelpMenu;
         QAction* action = menu->addAction(Text_Of(row.Caption));
         if (!row.Menu_Hint.empty()) Set_Hint(*action, row.Menu_Hint);
         Menu_Actions[Slot(row.Command)] = action;
@@ -218,7 +221,8 @@ TPageListForm* TMainForm::Create_Page_List() {
     connect(list, &TPageListForm::Edit_Page_Requested, this, edit);
     connect(list, &TPageListForm::View_Report_Requested, this, edit);
     connect(list, &TPageListForm::Log_Refreshed, this, [this](const QString& path, const TShared_Log& log) {
-        if (auto* editor = qobject_cast<TATEForm*>(Find_Child_Window(TChild_Window_Kind::Editor_Window, path)))
+        if (auto* editor =
+                qobject_cast<TATEForm*>(Find_Child_Window(TChild_Window_Kind::Editor_Window, path)))
             editor->Load_Messages(*log);
     });
     Add_Child(list);
@@ -266,8 +270,10 @@ void TMainForm::Update_Menus(QMdiSubWindow* active) {
     if (Merged_Menu) menuBar()->removeAction(Merged_Menu->menuAction());
     Merged_Menu = nullptr;
     if (active == nullptr) return;
-    if (const auto* site = qobject_cast<const TSiteForm*>(active->widget())) Merged_Menu = site->Site_Menu();
-    else if (const auto* editor = qobject_cast<const TATEForm*>(active->widget())) Merged_Menu = editor->Page_Menu();
+    if (const auto* site = qobject_cast<const TSiteForm*>(active->widget()))
+        Merged_Menu = site->Site_Menu();
+    else if (const auto* editor = qobject_cast<const TATEForm*>(active->widget()))
+        Merged_Menu = editor->Page_Menu();
     if (Merged_Menu) menuBar()->insertMenu(WindowMenu->menuAction(), Merged_Menu);
 }
 
@@ -382,6 +388,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+        // A page edited and not saved would be lost: its editor asks whether
+        // to save it first, and a page that could not be saved keeps Brindle open.
+        for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder)) {
+            const auto* editor = qobject_cast<const TATEForm*>(window->widget());
+            if (editor != nullptr && editor->Modified() && !window->close()) {
+                event->ignore();
+                return;
+            }
+        }
         Quit_Confirmed = true;
         for (TSiteForm* site : Site_Windows()) site->Shut_Down();
     }
@@ -462,11 +477,12 @@ void TMainForm::HelpContents() {
 }
 
 void TMainForm::HelpHowToUse() {
-    Show_Information("Using Brindle Help",
-                     "Brindle Help is provided in the form of an HTML file (brindle.html), which must be present in "
-                     "the Tallow installation directory. You must have a Web browser set-up in the "
-                     "Options/Applications Tab in order to use it. Brindle will have tried to set this up "
-                     "automatically but you may need to review the setting if Help does not work");
+    Show_Information(
+        "Using Brindle Help",
+        "Brindle Help is provided in the form of an HTML file (brindle.html), which must be present in "
+        "the Tallow installation directory. You must have a Web browser set-up in the "
+        "Options/Applications Tab in order to use it. Brindle will have tried to set this up "
+        "automatically but you may need to review the setting if Help does not work");
 }
 
 void TMainForm::VisitWebSiteClick() { Show_Not_Available("Visit the Tallow Web Site"); }

@@ -4,29 +4,29 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
-#include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <optional>
-#include <QFontMetrics>
-#include <QStyle>
-#include <algorithm>
 #include <string>
 
 #include "app/hint.h"
 #include "app/main_form.h"
+#include "app/site_printout.h"
 #include "app/site_tree_model.h"
 #include "app/tool_icons.h"
 #include "inspection/error_log.h"
-#include "app/site_printout.h"
 #include "options/options.h"
 #include "reports/launch.h"
 #include "reports/message_boxes.h"
@@ -255,8 +255,9 @@ void TSiteForm::Enable(TSite_Command command, bool enabled) {
 }
 
 void TSiteForm::Set_Running_Controls(bool running) {
-    for (const TSite_Command command : {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
-                                        TSite_Command::Rename_Short, TSite_Command::Print_Site})
+    for (const TSite_Command command :
+         {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
+          TSite_Command::Rename_Short, TSite_Command::Print_Site})
         Enable(command, !running);
     Enable(TSite_Command::Idle, running);
     Enable(TSite_Command::Halt, running);
@@ -373,8 +374,10 @@ void TSiteForm::Shut_Down() {
 }
 
 void TSiteForm::Close_Window() {
-    if (auto* frame_window = qobject_cast<QMdiSubWindow*>(parentWidget())) frame_window->close();
-    else close();
+    if (auto* frame_window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame_window->close();
+    else
+        close();
 }
 
 // --- Steps of the exploration, on the window thread ---------------------------
@@ -415,7 +418,8 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
         // scroll range, with a margin for what kerning would take away.
         const QFontMetrics metrics(TreeView->font());
         Char_Widths.resize(128);
-        for (int c = 32; c < 128; ++c) Char_Widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+        for (int c = 32; c < 128; ++c)
+            Char_Widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
         Wide_Char_Width = metrics.maxWidth();
     }
     const int extra = TreeView->iconSize().width() + 24;
@@ -573,13 +577,18 @@ void TSiteForm::TreeViewClick() {
 }
 
 void TSiteForm::SelectionPopupPopup() {
-    const auto set = [this](TSite_Command command, bool enabled) { Popup_Action(command)->setEnabled(enabled); };
-    const auto show = [this](TSite_Command command, bool visible) { Popup_Action(command)->setVisible(visible); };
+    const auto set = [this](TSite_Command command, bool enabled) {
+        Popup_Action(command)->setEnabled(enabled);
+    };
+    const auto show = [this](TSite_Command command, bool visible) {
+        Popup_Action(command)->setVisible(visible);
+    };
     const TExpanded_URL* link = Selected_Link();
     const bool exploring = Exploring();
 
-    for (const TSite_Command command : {TSite_Command::Rename_Long, TSite_Command::Rename_Short,
-                                        TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Print_Site})
+    for (const TSite_Command command :
+         {TSite_Command::Rename_Long, TSite_Command::Rename_Short, TSite_Command::Rescan,
+          TSite_Command::Redraw, TSite_Command::Print_Site})
         set(command, !exploring && !Close_Requested);
 
     const bool local_page = link != nullptr && link->Is_Local_Page();

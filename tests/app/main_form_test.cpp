@@ -21,8 +21,9 @@
 
 #include "app/about_box.h"
 #include "app/ate_form.h"
-#include "app/page_list_form.h"
 #include "app/gui_test_support.h"
+#include "app/page_list_form.h"
+#include "app/s_rich_edit.h"
 #include "app/site_fixture.h"
 #include "app/site_form.h"
 #include "app/site_tree_model.h"
@@ -63,8 +64,10 @@ protected:
         QStringList texts;
         bool after_exit = false;
         for (QAction* action : Frame->File_Menu()->actions()) {
-            if (action == Frame->Menu_Action(TFrame_Command::Exit)) after_exit = true;
-            else if (after_exit) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action == Frame->Menu_Action(TFrame_Command::Exit))
+                after_exit = true;
+            else if (after_exit)
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         return texts;
     }
@@ -91,7 +94,8 @@ TEST_F(Main_Form_Test, Hints_Split_Into_Tool_Tip_And_Status_Line) {
     EXPECT_EQ(tile->toolTip(), QStringLiteral("Tile Vertically"));
     EXPECT_EQ(tile->statusTip(), QStringLiteral("Tile Vertically"));
     EXPECT_EQ(Frame->Button(TFrame_Command::Print_Setup)->statusTip(), QString());
-    EXPECT_EQ(Frame->Menu_Action(TFrame_Command::Open_Site)->statusTip(), QStringLiteral("Open an existing file"));
+    EXPECT_EQ(Frame->Menu_Action(TFrame_Command::Open_Site)->statusTip(),
+              QStringLiteral("Open an existing file"));
     EXPECT_EQ(Frame->Button(TFrame_Command::Close_All), nullptr);
 }
 
@@ -133,9 +137,8 @@ TEST_F(Main_Form_Test, The_Open_Dialog_Opens_The_Chosen_Page_And_Remembers_Its_F
 
     // Cancelled: nothing changes.
     const QStringList history = Frame->History_Items();
-    test::When_Modal_Appears<QFileDialog>([](QFileDialog* dialog) {
-        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-    });
+    test::When_Modal_Appears<QFileDialog>(
+        [](QFileDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
     Frame->FileOpen();
     EXPECT_EQ(Frame->Site_Windows().size(), 1u);
     EXPECT_EQ(Frame->History_Items(), history);
@@ -157,6 +160,22 @@ TEST_F(Main_Form_Test, The_Quit_Question_Decides_Whether_Brindle_Ends) {
     Presenter->Answer(TMessage_Result::Yes);
     EXPECT_TRUE(Frame->close());
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(Main_Form_Test, Quitting_Asks_To_Save_Edited_Pages) {
+    const QString root = Small_Site(QStringLiteral("edited"));
+    TATEForm* editor = Frame->Edit_Page(root, nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->Editor()->appendPlainText(QStringLiteral("<P>more"));
+    ASSERT_TRUE(editor->Modified());
+    QSignalSpy closed(Frame.get(), &TMainForm::Closed);
+
+    Presenter->Answer(TMessage_Result::Yes);  // quit
+    Presenter->Answer(TMessage_Result::No);   // do not save
+    EXPECT_TRUE(Frame->close());
+    EXPECT_EQ(closed.count(), 1);
+    ASSERT_EQ(Presenter->Messages().size(), 2u);
+    EXPECT_EQ(Presenter->Messages()[1].Text, "Save changes to " + root.toStdString() + " ?");
 }
 
 TEST_F(Main_Form_Test, Quitting_While_Sites_Explore_Waits_For_Them_To_Stop) {
@@ -181,7 +200,10 @@ TEST_F(Main_Form_Test, The_Frame_Can_Go_While_Sites_Explore) {
     for (int round = 0; round < 3; ++round) {
         Frame->OpenNamedSite(root);
         TSiteForm* site = Frame->Site_Windows().back();
-        ASSERT_TRUE(Wait_For([&] { return site->Tree_Model()->Node_Count() > round * 50; }, Long_Wait));
+        // Slowed, the exploration is sure to be running when the frame goes.
+        site->Slow_Down();
+        ASSERT_TRUE(Wait_For([&] { return site->Tree_Model()->Node_Count() > round * 10; }, Long_Wait));
+        ASSERT_TRUE(site->Exploring());
         Frame = std::make_unique<TMainForm>(Program_Folder.path());
     }
 }
@@ -302,7 +324,8 @@ TEST_F(Main_Form_Test, Every_Exploration_Hands_Its_Pages_To_The_One_Page_List) {
     ASSERT_EQ(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window), list);
     Presenter->Answer(TMessage_Result::Yes);
     qobject_cast<QMdiSubWindow*>(list->parentWidget())->close();
-    ASSERT_TRUE(Wait_For([this] { return Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window) == nullptr; }));
+    ASSERT_TRUE(Wait_For(
+        [this] { return Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window) == nullptr; }));
     Frame->Site_Windows().front()->RescanClick();
     ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
     list = qobject_cast<TPageListForm*>(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window));
@@ -322,7 +345,8 @@ TEST_F(Main_Form_Test, Edit_Page_In_Brindle_Opens_One_Editor_Per_Page) {
     ASSERT_NE(editor, nullptr);
     const int page = static_cast<int>(site->Site().Pages().Index_Of(root.toStdString()));
     ASSERT_GE(page, 0);
-    EXPECT_EQ(editor->Row_Messages().size(), site->Site().Pages().Item(static_cast<std::size_t>(page)).Log.Count());
+    EXPECT_EQ(editor->Row_Messages().size(),
+              site->Site().Pages().Item(static_cast<std::size_t>(page)).Log.Count());
     EXPECT_FALSE(editor->Source_Lines().isEmpty());
 
     // Again: the same window comes up; no second one.
@@ -369,7 +393,8 @@ TEST_F(Main_Form_Test, The_Popup_Opens_Files_With_The_Configured_Programs) {
 TEST(Command_Line_Root, Is_Made_Absolute_With_Its_Letter_Case_Kept) {
     EXPECT_EQ(Command_Line_Root(QString()), QString());
     EXPECT_EQ(Command_Line_Root(QStringLiteral("Site/Index.HTML")), QDir::currentPath() + "/Site/Index.HTML");
-    EXPECT_EQ(Command_Line_Root(QStringLiteral("/srv/www/index.html")), QStringLiteral("/srv/www/index.html"));
+    EXPECT_EQ(Command_Line_Root(QStringLiteral("/srv/www/index.html")),
+              QStringLiteral("/srv/www/index.html"));
 }
 
 }  // namespace
