@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/tool_icons.h"
-#include "app/version.h"
+#include "options/options_file.h"
 
 namespace brindle {
 

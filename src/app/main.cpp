@@ -14,8 +14,8 @@
 #include "app/message_dialog.h"
 #include "app/qt_launcher.h"
 #include "app/splash_screen.h"
-#include "app/version.h"
 #include "options/options.h"
+#include "options/options_file.h"
 #include "reports/launch.h"
 #include "reports/message_boxes.h"
 

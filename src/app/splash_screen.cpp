@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/tool_icons.h"
-#include "app/version.h"
+#include "options/options_file.h"
 
 namespace brindle {
 
