@@ -1,9 +1,8 @@
 // Loading, inspecting and unloading every page of a generated site, as an
-// exploration does: 10,000 pages in 100 folders, with tables, FONT, images
-// with and without ALT, lists whose end tags are left out, comments, scripts,
-// anchors, links to other pages and links to missing files. Prints pages per
-// second, megabytes per second and the peak memory of the process; the pages'
-// summaries stay in a page list to the end, so the peak shows what they keep.
+// exploration does, on the synthetic site of site_generator (10,000 pages of
+// about 10 KB by default). Prints pages per second, megabytes per second and
+// the peak memory of the process; the pages' summaries stay in a page list to
+// the end, so the peak shows what they keep.
 //
 // Usage: page_bench [pages]   (default 10000)
 #include <sys/resource.h>
@@ -14,102 +13,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "html/standards.h"
 #include "inspection/html_page.h"
+#include "synthetic_site.h"
 
 namespace brindle {
 namespace {
 
-constexpr int Pages_Per_Folder = 100;
-constexpr int Image_Count = 40;
-
-/// A small deterministic generator, so that every run inspects the same site.
-class TRandom {
-public:
-    explicit TRandom(std::uint64_t seed) : State(seed) {}
-    /// A number from 0 to limit - 1.
-    int Below(int limit) {
-        State = State * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((State >> 33) % static_cast<std::uint64_t>(limit));
-    }
-
-private:
-    std::uint64_t State;
-};
-
-std::string Page_Name(int page) {
-    return "dir" + std::to_string(page / Pages_Per_Folder) + "/page" + std::to_string(page) + ".htm";
-}
-
-/// The text of one page, linking to others of a site of `pages` pages.
-std::string Page_Text(int page, int pages, TRandom& random) {
-    std::string text;
-    text += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\n<HTML>\n<HEAD>\n";
-    text += "<TITLE>Page " + std::to_string(page) + "</TITLE>\n";
-    text += "<META NAME=\"keywords\" CONTENT=\"bench, page\">\n</HEAD>\n<BODY BGCOLOR=\"#FFFFFF\">\n";
-    text += "<A NAME=\"top\"></A><H1>Page " + std::to_string(page) + "</H1>\n";
-    const int sections = 3 + random.Below(4);
-    for (int section = 0; section < sections; ++section) {
-        text += "<!-- section " + std::to_string(section) + " -->\n";
-        text += "<H2><A NAME=\"s" + std::to_string(section) + "\">Section " + std::to_string(section) +
-                "</A></H2>\n";
-        text += "<P><FONT SIZE=2 FACE=\"Arial\">Some <B>bold</B> and <I>italic</I> words about the section, ";
-        text += "long enough to make a realistic paragraph of text on a home page.</FONT>\n";
-        text +=
-            "<P>A second paragraph whose end tag is left out, with a <A HREF=\"#top\">link to the top</A>.\n";
-        switch (random.Below(4)) {
-            case 0:
-                text += "<TABLE BORDER=1 WIDTH=\"100%\" CELLPADDING=2>\n";
-                for (int row = 0; row < 4; ++row) {
-                    text += "<TR><TD ALIGN=left>cell " + std::to_string(row);
-                    text +=
-                        "<TD><FONT COLOR=\"#FF0000\">red</FONT><TD NOWRAP>" + std::to_string(row * 7) + "\n";
-                }
-                text += "</TABLE>\n";
-                break;
-            case 1:
-                text += "<UL>\n";
-                for (int item = 0; item < 5; ++item) text += "<LI>item " + std::to_string(item) + "\n";
-                text += "</UL>\n<OL><LI>first<LI>second</OL>\n";
-                break;
-            case 2:
-                text +=
-                    "<SCRIPT LANGUAGE=\"JavaScript\">\n<!--\nif (a < b) { document.write(\"<B>x</B>\"); }\n";
-                text += "// -->\n</SCRIPT>\n";
-                break;
-            default:
-                text += "<DL><DT>term<DD>definition<DT>other<DD>more</DL>\n";
-                break;
-        }
-        const int image = random.Below(Image_Count);
-        const std::string image_name =
-            "../images/pic" + std::to_string(image) + (image % 2 ? ".gif" : ".jpg");
-        if (random.Below(2) == 0)
-            text += "<IMG SRC=\"" + image_name + "\" ALT=\"picture\" WIDTH=32 HEIGHT=32>\n";
-        else
-            text += "<IMG SRC=\"" + image_name + "\">\n";
-        for (int link = 0; link < 3; ++link) {
-            const int target = random.Below(pages);
-            text += "<A HREF=\"../" + Page_Name(target) + "\">page " + std::to_string(target) + "</A>\n";
-        }
-        if (random.Below(3) == 0) text += "<A HREF=\"missing" + std::to_string(section) + ".htm\">gone</A>\n";
-        if (random.Below(5) == 0) text += "<A HREF=\"mailto:webmaster@example.com\">mail</A>\n";
-        if (random.Below(5) == 0) text += "<A HREF=\"http://www.example.com/\">elsewhere</A>\n";
-    }
-    text += "<HR NOSHADE>\n<ADDRESS>The webmaster</ADDRESS>\n</BODY>\n</HTML>\n";
-    return text;
-}
-
-void Write_File(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
+constexpr std::uint64_t Site_Seed = 1;
 
 TInspection_Settings Bench_Settings() {
     TInspection_Settings settings;
@@ -140,16 +55,7 @@ int Run(int pages) {
     const std::filesystem::path root(folder);
 
     // The site.
-    std::filesystem::create_directories(root / "images");
-    for (int image = 0; image < Image_Count; ++image)
-        Write_File(root / "images" / ("pic" + std::to_string(image) + (image % 2 ? ".gif" : ".jpg")),
-                   std::string(static_cast<std::size_t>(500 + 100 * image), 'i'));
-    TRandom random(20240601);
-    for (int page = 0; page < pages; ++page) {
-        if (page % Pages_Per_Folder == 0)
-            std::filesystem::create_directories(root / ("dir" + std::to_string(page / Pages_Per_Folder)));
-        Write_File(root / Page_Name(page), Page_Text(page, pages, random));
-    }
+    const TSynthetic_Site site = Generate_Synthetic_Site(root, pages, Site_Seed);
     const double memory_before = Peak_Memory_Megabytes();
 
     // The inspection, as an exploration makes and keeps its pages.
@@ -160,7 +66,8 @@ int Run(int pages) {
     std::int64_t messages = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int page = 0; page < pages; ++page) {
-        auto loaded = std::make_unique<THtml_Page>(TURL_File((root / Page_Name(page)).string()), settings);
+        const std::string path = (root / site.Pages[static_cast<std::size_t>(page)]).string();
+        auto loaded = std::make_unique<THtml_Page>(TURL_File(path), settings);
         loaded->Unload();
         bytes += loaded->Size;
         links += static_cast<std::int64_t>(loaded->Links.Count());
