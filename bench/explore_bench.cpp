@@ -66,8 +66,9 @@ std::string Page_Text(int page, int pages, TRandom& random) {
     const int sections = 3 + random.Below(4);
     for (int section = 0; section < sections; ++section) {
         text += "<H2>Section " + std::to_string(section) + "</H2>\n";
-        text += "<P><FONT SIZE=2>Some <B>bold</B> and <I>italic</I> words about the section, long enough "
-                "to make a realistic paragraph of text on a home page.</FONT>\n";
+        text +=
+            "<P><FONT SIZE=2>Some <B>bold</B> and <I>italic</I> words about the section, long enough "
+            "to make a realistic paragraph of text on a home page.</FONT>\n";
         text += "<P>A second paragraph with a <A HREF=\"#top\">link to the top</A>.\n";
         if (random.Below(2) == 0)
             text += "<TABLE BORDER=1><TR><TD>one<TD>two</TABLE>\n";
@@ -80,7 +81,8 @@ std::string Page_Text(int page, int pages, TRandom& random) {
             const int target = random.Below(pages);
             text += "<A HREF=\"../" + Page_Name(target) + "\">page " + std::to_string(target) + "</A>\n";
         }
-        if (random.Below(3) == 0) text += "<A HREF=\"missing" + std::to_string(section) + ".html\">gone</A>\n";
+        if (random.Below(3) == 0)
+            text += "<A HREF=\"missing" + std::to_string(section) + ".html\">gone</A>\n";
         if (random.Below(5) == 0) text += "<A HREF=\"mailto:webmaster@example.com\">mail</A>\n";
         if (random.Below(5) == 0) text += "<A HREF=\"http://www.example.com/\">elsewhere</A>\n";
     }
@@ -111,10 +113,12 @@ std::string Write_Site(const std::filesystem::path& folder, int pages) {
 class TCounting_Sink final : public TExploration_Sink {
 public:
     long long Nodes = 0;
-    TNode_Handle Add_Page_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {
+    TNode_Handle Add_Page_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon,
+                               bool) override {
         return static_cast<TNode_Handle>(++Nodes);
     }
-    void Add_Repeated_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {
+    void Add_Repeated_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon,
+                           bool) override {
         ++Nodes;
     }
     void Add_Anchor_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {
@@ -140,8 +144,8 @@ int Measure(const std::string& root, int expand) {
     auto start = std::chrono::steady_clock::now();
     if (alone.Begin_Scan()) alone.Execute(counter, Options());
     const double engine_seconds = Seconds_Since(start);
-    std::printf("engine alone:   %.2f s, %zu pages, %lld nodes\n  %s\n", engine_seconds, alone.Pages().Count(),
-                counter.Nodes, alone.Status().c_str());
+    std::printf("engine alone:   %.2f s, %zu pages, %lld nodes\n  %s\n", engine_seconds,
+                alone.Pages().Count(), counter.Nodes, alone.Status().c_str());
 
     // The application.
     TMainForm frame;
@@ -187,9 +191,12 @@ int main(int argc, char** argv) {
     int expand = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--write" && i + 1 < argc) write_folder = argv[++i];
-        else if (arg == "--expand" && i + 1 < argc) expand = std::atoi(argv[++i]);
-        else pages = std::atoi(argv[i]);
+        if (arg == "--write" && i + 1 < argc)
+            write_folder = argv[++i];
+        else if (arg == "--expand" && i + 1 < argc)
+            expand = std::atoi(argv[++i]);
+        else
+            pages = std::atoi(argv[i]);
     }
     if (pages <= 0) {
         std::fprintf(stderr, "usage: explore_bench [--expand N] [pages] | --write DIR [pages]\n");
@@ -206,7 +213,8 @@ int main(int argc, char** argv) {
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         QApplication app(argc, argv);
         brindle::Set_Message_Presenter(std::make_shared<brindle::TStream_Presenter>(stderr));
-        const std::string root = brindle::Write_Site(std::filesystem::path(home.path().toStdString()) / "site", pages);
+        const std::string root =
+            brindle::Write_Site(std::filesystem::path(home.path().toStdString()) / "site", pages);
         return brindle::Measure(root, expand);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "explore_bench: %s\n", error.what());

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/tool_icons.h"
-#include "app/version.h"
+#include "options/options_file.h"
 
 namespace brindle {
 
@@ -17,8 +17,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     auto* picture = new QLabel(this);
     picture->setPixmap(Program_Picture(96));
     auto* name = new QLabel(QStringLiteral("<b>Brindle</b><br>Web Site Validation Tool"), this);
-    Version = new QLabel(QStringLiteral("Version: ") + QString::fromUtf8(Version_Text.data(), Version_Text.size()),
-                         this);
+    Version = new QLabel(
+        QStringLiteral("Version: ") + QString::fromUtf8(Version_Text.data(), Version_Text.size()), this);
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);

@@ -7,7 +7,8 @@
 
 namespace brindle {
 
-TWindow_Sink::TWindow_Sink(QObject& context, TExploration_Window& window) : Context(context), Window(window) {}
+TWindow_Sink::TWindow_Sink(QObject& context, TExploration_Window& window)
+    : Context(context), Window(window) {}
 
 void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
     if (Closing.load()) return;
@@ -17,9 +18,12 @@ void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
     };
     ++Calls;
     const auto start = std::chrono::steady_clock::now();
-    if (QThread::currentThread() == Context.thread()) guarded();
-    else QMetaObject::invokeMethod(&Context, guarded, Qt::BlockingQueuedConnection);
-    Waited += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    if (QThread::currentThread() == Context.thread())
+        guarded();
+    else
+        QMetaObject::invokeMethod(&Context, guarded, Qt::BlockingQueuedConnection);
+    Waited += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                  .count();
 }
 
 TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
@@ -36,8 +40,8 @@ TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, c
     return handle;
 }
 
-TNode_Handle TWindow_Sink::Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
-                                         TNode_Icon icon, bool visible) {
+TNode_Handle TWindow_Sink::Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link,
+                                         const std::string& text, TNode_Icon icon, bool visible) {
     return Add(parent, link, text, icon, visible);
 }
 

@@ -72,8 +72,8 @@ public:
                            TNode_Icon icon, bool visible) override;
     void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
                          TNode_Icon icon, bool visible) override;
-    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text, TNode_Icon icon,
-                       bool visible) override;
+    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+                       TNode_Icon icon, bool visible) override;
     void Exploration_Started() override;
     void Before_Descent() override;
     void Page_Walked(const THtml_Page& page) override;

@@ -12,9 +12,11 @@
 
 #include "app/main_form.h"
 #include "app/message_dialog.h"
+#include "app/qt_launcher.h"
 #include "app/splash_screen.h"
-#include "app/version.h"
 #include "options/options.h"
+#include "options/options_file.h"
+#include "reports/launch.h"
 #include "reports/message_boxes.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     // Messages raised while the application runs are shown as dialogs; the
     // default presenter takes over again before the application goes.
     Set_Message_Presenter(std::make_shared<TDialog_Presenter>());
+    // Browsers and editors are started through Qt's process handling.
+    Set_Process_Launcher(std::make_shared<TQt_Launcher>());
 
     TSplashScreen splash;
     std::unique_ptr<TMainForm> frame;
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
     }
     splash.Ready();
     if (!started) {
+        Set_Process_Launcher(nullptr);
         Set_Message_Presenter(nullptr);
         return 1;
     }
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
     });
     const int exit_code = QApplication::exec();
     frame.reset();
+    Set_Process_Launcher(nullptr);
     Set_Message_Presenter(nullptr);
     return exit_code;
 }

@@ -19,12 +19,14 @@
 #include <exception>
 
 #include "app/about_box.h"
-#include "app/child_window.h"
+#include "app/ate_form.h"
 #include "app/hint.h"
+#include "app/page_list_form.h"
 #include "app/site_form.h"
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
 #include "options/options.h"
+#include "reports/launch.h"
 #include "reports/message_boxes.h"
 
 namespace brindle {
@@ -78,7 +80,8 @@ QString Command_Line_Root(const QString& argument) {
 
 TMainForm::TMainForm(QString program_directory, QWidget* parent)
     : QMainWindow(parent),
-      Program_Folder(program_directory.isEmpty() ? QCoreApplication::applicationDirPath() : program_directory),
+      Program_Folder(program_directory.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                 : program_directory),
       Url_Opener([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     if (!Program_Folder.endsWith(QLatin1Char('/'))) Program_Folder += QLatin1Char('/');
     setWindowTitle(QStringLiteral("Brindle - Web Site Validation"));
@@ -115,7 +118,9 @@ void TMainForm::Create_Actions() {
     WindowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     for (const TFrame_Command_Row& row : Frame_Command_Table) {
-        QMenu* menu = row.Menu == TFrame_Menu::File ? FileMenu : row.Menu == TFrame_Menu::Window ? WindowMenu : HelpMenu;
+        QMenu* menu = row.Menu == TFrame_Menu::File     ? FileMenu
+                      : row.Menu == TFrame_Menu::Window ? WindowMenu
+                                                        : HelpMenu;
         QAction* action = menu->addAction(Text_Of(row.Caption));
         if (!row.Menu_Hint.empty()) Set_Hint(*action, row.Menu_Hint);
         Menu_Actions[Slot(row.Command)] = action;
@@ -189,21 +194,73 @@ QWidget* TMainForm::Find_Child_Window(TChild_Window_Kind kind, const QString& na
         QWidget* child = window->widget();
         switch (kind) {
             case TChild_Window_Kind::Editor_Window:
-                if (const auto* editor = dynamic_cast<const TFile_Child*>(child);
-                    editor != nullptr && editor->File_Name() == name)
+                if (const auto* editor = qobject_cast<const TATEForm*>(child);
+                    editor != nullptr && QString::fromStdString(editor->File_Name()) == name)
                     return child;
                 break;
             case TChild_Window_Kind::Page_List_Window:
-                // Page list hook: the page list window joins here once it is built.
+                if (qobject_cast<TPageListForm*>(child) != nullptr) found = child;
                 break;
         }
     }
     return found;
 }
 
-void TMainForm::Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {
-    // Page list hook: find the page list window with Find_Child_Window, make
-    // one when there is none, and give it the pages.
+TPageListForm* TMainForm::Create_Page_List() {
+    auto* list = new TPageListForm;
+    list->resize(640, 200);
+    list->installEventFilter(this);
+    connect(list, &TPageListForm::Explore_From_Page_Requested, this, &TMainForm::OpenNamedSite);
+    connect(list, &TPageListForm::Mark_As_Common_Link_Requested, this,
+            [](const QString& path) { Options().Add_Common_Link(path.toStdString()); });
+    connect(list, &TPageListForm::Open_In_Browser_Requested, this,
+            [](const QString& path) { Open_Page_In(TLaunch_Kind::Launch_Browsers, path.toStdString()); });
+    connect(list, &TPageListForm::Open_In_Editor_Requested, this,
+            [](const QString& path) { Open_Page_In(TLaunch_Kind::Launch_Editor, path.toStdString()); });
+    const auto edit = [this](const QString& path, const TShared_Log& log) { Edit_Page(path, log.get()); };
+    connect(list, &TPageListForm::Edit_Page_Requested, this, edit);
+    connect(list, &TPageListForm::View_Report_Requested, this, edit);
+    connect(list, &TPageListForm::Log_Refreshed, this, [this](const QString& path, const TShared_Log& log) {
+        if (auto* editor =
+                qobject_cast<TATEForm*>(Find_Child_Window(TChild_Window_Kind::Editor_Window, path)))
+            editor->Load_Messages(*log);
+    });
+    Add_Child(list);
+    return list;
+}
+
+void TMainForm::Update_Page_List(THTML_Page_List& pages, bool renamed) {
+    auto* list = qobject_cast<TPageListForm*>(Find_Child_Window(TChild_Window_Kind::Page_List_Window));
+    if (list == nullptr) list = Create_Page_List();
+    list->Update_Page_List(pages, renamed);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        if (auto* list = qobject_cast<TPageListForm*>(watched); list != nullptr && !Quit_Confirmed) {
+            if (!list->Close_Query()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+TATEForm* TMainForm::Edit_Page(const QString& path, const TError_Log* log) {
+    auto* editor = qobject_cast<TATEForm*>(Find_Child_Window(TChild_Window_Kind::Editor_Window, path));
+    if (editor == nullptr) {
+        const TEditor_Font font = Options().Editor_Font();
+        editor = log != nullptr ? TATEForm::Create_With_Messages(Mdi, *log, path.toStdString(), font)
+                                : TATEForm::Create_With_Text(Mdi, path.toStdString(), font);
+    }
+    if (editor != nullptr) editor->Bring_Up();
+    return editor;
+}
+
+void TMainForm::Apply_Editor_Font(const TEditor_Font& font) {
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* editor = qobject_cast<TATEForm*>(window->widget())) editor->Set_Editor_Font(font);
 }
 
 void TMainForm::Update_Menus(QMdiSubWindow* active) {
@@ -213,10 +270,11 @@ void TMainForm::Update_Menus(QMdiSubWindow* active) {
     if (Merged_Menu) menuBar()->removeAction(Merged_Menu->menuAction());
     Merged_Menu = nullptr;
     if (active == nullptr) return;
-    if (const auto* child = dynamic_cast<const TMenu_Child*>(active->widget())) {
-        Merged_Menu = child->Child_Menu();
-        if (Merged_Menu) menuBar()->insertMenu(WindowMenu->menuAction(), Merged_Menu);
-    }
+    if (const auto* site = qobject_cast<const TSiteForm*>(active->widget()))
+        Merged_Menu = site->Site_Menu();
+    else if (const auto* editor = qobject_cast<const TATEForm*>(active->widget()))
+        Merged_Menu = editor->Page_Menu();
+    if (Merged_Menu) menuBar()->insertMenu(WindowMenu->menuAction(), Merged_Menu);
 }
 
 void TMainForm::Update_Window_Menu() {
@@ -330,6 +388,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+        // A page edited and not saved would be lost: its editor asks whether
+        // to save it first, and a page that could not be saved keeps Brindle open.
+        for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder)) {
+            const auto* editor = qobject_cast<const TATEForm*>(window->widget());
+            if (editor != nullptr && editor->Modified() && !window->close()) {
+                event->ignore();
+                return;
+            }
+        }
         Quit_Confirmed = true;
         for (TSiteForm* site : Site_Windows()) site->Shut_Down();
     }
@@ -358,7 +425,9 @@ void TMainForm::Tile(bool side_by_side) {
     for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder))
         if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
     if (windows.empty()) return;
-    const QRect area = Mdi->viewport()->rect();
+    // The whole area, scroll bars included: once the windows fit, the scroll
+    // bars go.
+    const QRect area(QPoint(0, 0), Mdi->contentsRect().size());
     const int count = static_cast<int>(windows.size());
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
@@ -408,11 +477,12 @@ void TMainForm::HelpContents() {
 }
 
 void TMainForm::HelpHowToUse() {
-    Show_Information("Using Brindle Help",
-                     "Brindle Help is provided in the form of an HTML file (brindle.html), which must be present in "
-                     "the Tallow installation directory. You must have a Web browser set-up in the "
-                     "Options/Applications Tab in order to use it. Brindle will have tried to set this up "
-                     "automatically but you may need to review the setting if Help does not work");
+    Show_Information(
+        "Using Brindle Help",
+        "Brindle Help is provided in the form of an HTML file (brindle.html), which must be present in "
+        "the Tallow installation directory. You must have a Web browser set-up in the "
+        "Options/Applications Tab in order to use it. Brindle will have tried to set this up "
+        "automatically but you may need to review the setting if Help does not work");
 }
 
 void TMainForm::VisitWebSiteClick() { Show_Not_Available("Visit the Tallow Web Site"); }

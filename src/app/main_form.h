@@ -31,8 +31,12 @@ class QMenu;
 namespace brindle {
 
 class TAboutBox;
+class TATEForm;
+class TError_Log;
+class TPageListForm;
 class TSiteForm;
 class THTML_Page_List;
+struct TEditor_Font;
 
 /// The kinds of child window Find_Child_Window looks for.
 enum class TChild_Window_Kind : std::uint8_t { Editor_Window, Page_List_Window };
@@ -130,6 +134,12 @@ public:
     /// Hands the pages of an exploration that has ended to the page list
     /// window, made first when there is none.
     void Update_Page_List(THTML_Page_List& pages, bool renamed);
+    /// Brings up the editor window of the page at path, or makes one showing
+    /// the page with the messages of log (none when log is null) in the
+    /// options' editor font. Null when the file cannot be read.
+    TATEForm* Edit_Page(const QString& path, const TError_Log* log);
+    /// Gives font to every open editor window.
+    void Apply_Editor_Font(const TEditor_Font& font);
     /// Asks for the root page of a site in the open dialog; on confirmation
     /// stores its folder as the last folder and returns its path, otherwise
     /// an empty text.
@@ -181,6 +191,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// The page list window asks its question before it closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static std::size_t Slot(TFrame_Command command) { return static_cast<std::size_t>(command); }
@@ -190,6 +202,8 @@ private:
     void Connect_Command(TFrame_Command command, void (TMainForm::*handler)());
     /// Shows the active child's menu in the menu bar.
     void Update_Menus(QMdiSubWindow* active);
+    /// Makes the page list window and connects its requests.
+    TPageListForm* Create_Page_List();
     /// Lists the child windows at the end of the Window menu.
     void Update_Window_Menu();
     /// A site window's exploration has ended; the frame may now close.

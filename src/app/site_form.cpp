@@ -4,27 +4,31 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <exception>
-#include <QFontMetrics>
-#include <QStyle>
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "app/hint.h"
 #include "app/main_form.h"
+#include "app/site_printout.h"
 #include "app/site_tree_model.h"
 #include "app/tool_icons.h"
 #include "inspection/error_log.h"
 #include "options/options.h"
+#include "reports/launch.h"
 #include "reports/message_boxes.h"
 
 namespace brindle {
@@ -99,7 +103,8 @@ QString Text_Of(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// The tree view, able to put its layout off until a batch of nodes is in.
+/// The tree view, able to put its layout off until a batch of nodes is in,
+/// with its one column as wide as its widest node or its viewport.
 class TSite_Tree_View final : public QTreeView {
 public:
     using QTreeView::QTreeView;
@@ -107,15 +112,25 @@ public:
     /// instead of once per insertion and expansion: with thousands of open
     /// nodes each of those would walk the whole tree.
     void Defer_Layout() { scheduleDelayedItemsLayout(); }
-};
+    /// The width the widest node needs.
+    void Set_Content_Width(int width) {
+        Content_Width = width;
+        Fit_Column();
+    }
 
-/// A caption without its "&" marks, to name a command in a message.
-std::string Plain_Caption(std::string_view caption) {
-    std::string plain;
-    for (const char c : caption)
-        if (c != '&') plain += c;
-    return plain;
-}
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeView::resizeEvent(event);
+        Fit_Column();
+    }
+
+private:
+    void Fit_Column() {
+        const int width = std::max(Content_Width, viewport()->width());
+        if (header()->sectionSize(0) != width) header()->resizeSection(0, width);
+    }
+    int Content_Width = 0;
+};
 
 }  // namespace
 
@@ -240,8 +255,9 @@ void TSiteForm::Enable(TSite_Command command, bool enabled) {
 }
 
 void TSiteForm::Set_Running_Controls(bool running) {
-    for (const TSite_Command command : {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
-                                        TSite_Command::Rename_Short, TSite_Command::Print_Site})
+    for (const TSite_Command command :
+         {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
+          TSite_Command::Rename_Short, TSite_Command::Print_Site})
         Enable(command, !running);
     Enable(TSite_Command::Idle, running);
     Enable(TSite_Command::Halt, running);
@@ -261,7 +277,7 @@ void TSiteForm::Clear_Tree() {
     Scroll_Target = nullptr;
     Model->Clear();
     Column_Width = 0;
-    TreeView->header()->resizeSection(0, TreeView->viewport()->width());
+    static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(0);
 }
 
 // --- The exploration -----------------------------------------------------
@@ -358,8 +374,10 @@ void TSiteForm::Shut_Down() {
 }
 
 void TSiteForm::Close_Window() {
-    if (auto* frame_window = qobject_cast<QMdiSubWindow*>(parentWidget())) frame_window->close();
-    else close();
+    if (auto* frame_window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame_window->close();
+    else
+        close();
 }
 
 // --- Steps of the exploration, on the window thread ---------------------------
@@ -400,7 +418,8 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
         // scroll range, with a margin for what kerning would take away.
         const QFontMetrics metrics(TreeView->font());
         Char_Widths.resize(128);
-        for (int c = 32; c < 128; ++c) Char_Widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+        for (int c = 32; c < 128; ++c)
+            Char_Widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
         Wide_Char_Width = metrics.maxWidth();
     }
     const int extra = TreeView->iconSize().width() + 24;
@@ -412,7 +431,7 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
             width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;
         Column_Width = std::max(Column_Width, width);
     }
-    if (TreeView->header()->sectionSize(0) < Column_Width) TreeView->header()->resizeSection(0, Column_Width);
+    static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(Column_Width);
 }
 
 void TSiteForm::Show_Finished(const QString& status) {
@@ -475,7 +494,7 @@ void TSiteForm::closeEvent(QCloseEvent* event) {
 
 void TSiteForm::PopupPrintSiteClick() {
     if (Exploring()) return;
-    Show_Not_Available("Print Site...");
+    Print_Site(this, *Site_State);
 }
 
 void TSiteForm::RenameLongClick() {
@@ -510,24 +529,32 @@ void TSiteForm::MarkAsCommonLinkClick() {
     Options().Add_Common_Link(link->Path);
 }
 
-void TSiteForm::OpenFileClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Plain_Caption(Site_Command_Row(TSite_Command::Open_File).Popup_Caption));
+void TSiteForm::Open_Selected_In(TLaunch_Kind kind) {
+    if (const TExpanded_URL* link = Selected_Link()) Open_Page_In(kind, link->Path);
 }
 
-void TSiteForm::OpenPageBrowserClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Open_Browser).Popup_Caption);
-}
+void TSiteForm::OpenFileClick() { Open_Selected_In(TLaunch_Kind::Launch_Default); }
 
-void TSiteForm::OpenPageEditorClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Open_Editor).Popup_Caption);
-}
+void TSiteForm::OpenPageBrowserClick() { Open_Selected_In(TLaunch_Kind::Launch_Browsers); }
+
+void TSiteForm::OpenPageEditorClick() { Open_Selected_In(TLaunch_Kind::Launch_Editor); }
 
 void TSiteForm::OpenPageBrindleClick() {
-    if (Selected_Link() == nullptr) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Edit_In_Brindle).Popup_Caption);
+    const TExpanded_URL* link = Selected_Link();
+    if (link == nullptr) return;
+    const std::string path = link->Path;
+    // The page's messages, in position order; while the site is being
+    // explored its pages belong to the exploring thread, and the editor shows
+    // the page alone.
+    std::optional<TError_Log> messages;
+    if (!Exploring()) {
+        const int index = Site_State->Pages().Index_Of(path);
+        if (index >= 0) {
+            messages = TError_Log::Create_Copy(Site_State->Pages().Item(static_cast<std::size_t>(index)).Log);
+            messages->Sort_By_Position();
+        }
+    }
+    Frame.Edit_Page(QString::fromStdString(path), messages ? &*messages : nullptr);
 }
 
 void TSiteForm::PopupOptionsClick() { Frame.OptionsItemClick(); }
@@ -550,13 +577,18 @@ void TSiteForm::TreeViewClick() {
 }
 
 void TSiteForm::SelectionPopupPopup() {
-    const auto set = [this](TSite_Command command, bool enabled) { Popup_Action(command)->setEnabled(enabled); };
-    const auto show = [this](TSite_Command command, bool visible) { Popup_Action(command)->setVisible(visible); };
+    const auto set = [this](TSite_Command command, bool enabled) {
+        Popup_Action(command)->setEnabled(enabled);
+    };
+    const auto show = [this](TSite_Command command, bool visible) {
+        Popup_Action(command)->setVisible(visible);
+    };
     const TExpanded_URL* link = Selected_Link();
     const bool exploring = Exploring();
 
-    for (const TSite_Command command : {TSite_Command::Rename_Long, TSite_Command::Rename_Short,
-                                        TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Print_Site})
+    for (const TSite_Command command :
+         {TSite_Command::Rename_Long, TSite_Command::Rename_Short, TSite_Command::Rescan,
+          TSite_Command::Redraw, TSite_Command::Print_Site})
         set(command, !exploring && !Close_Requested);
 
     const bool local_page = link != nullptr && link->Is_Local_Page();

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/child_window.h"
 #include "app/explore_thread.h"
+#include "reports/launch.h"
 
 class QAction;
 class QLabel;
@@ -106,7 +106,7 @@ constexpr const TSite_Command_Row& Site_Command_Row(TSite_Command command) {
 }
 
 /// One window showing one site.
-class TSiteForm final : public QWidget, public TMenu_Child, private TExploration_Window {
+class TSiteForm final : public QWidget, private TExploration_Window {
     Q_OBJECT
 public:
     /// A window with no root; frame opens sites and receives the pages.
@@ -154,7 +154,6 @@ public:
     QString Status_Text() const;
     /// The "Site" menu that the frame shows while the window is active.
     QMenu* Site_Menu() const { return MainSiteMenu; }
-    QMenu* Child_Menu() const override { return MainSiteMenu; }
     QMenu* Selection_Popup() const { return SelectionPopup; }
     /// The item of a command in the Site menu, the popup menu or the tool
     /// bar; null where the command does not appear there.
@@ -214,6 +213,8 @@ private:
 
     void Create_Actions();
     void Connect_Command(TSite_Command command, void (TSiteForm::*handler)());
+    /// Opens the selected link's file with the programs of kind.
+    void Open_Selected_In(TLaunch_Kind kind);
     /// Enables or disables a command in every place it appears.
     void Enable(TSite_Command command, bool enabled);
     /// The controls of a running or of an idle exploration.

@@ -103,9 +103,12 @@ QVariant TSite_Tree_Model::data(const QModelIndex& index, int role) const {
     const TSite_Tree_Node* node = Node(index);
     if (node == nullptr) return {};
     switch (role) {
-        case Qt::DisplayRole: return node->Text;
-        case Qt::DecorationRole: return Icons()[static_cast<std::size_t>(node->Icon)];
-        default: return {};
+        case Qt::DisplayRole:
+            return node->Text;
+        case Qt::DecorationRole:
+            return Icons()[static_cast<std::size_t>(node->Icon)];
+        default:
+            return {};
     }
 }
 

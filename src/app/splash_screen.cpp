@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/tool_icons.h"
-#include "app/version.h"
+#include "options/options_file.h"
 
 namespace brindle {
 
@@ -26,8 +26,8 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     auto* name = new QLabel(QStringLiteral("<span style='font-size:20pt'><b>Brindle</b></span><br>"
                                            "Web Site Validation"),
                             frame);
-    Version = new QLabel(QStringLiteral("Version: ") + QString::fromUtf8(Version_Text.data(), Version_Text.size()),
-                         frame);
+    Version = new QLabel(
+        QStringLiteral("Version: ") + QString::fromUtf8(Version_Text.data(), Version_Text.size()), frame);
     Progress = new QProgressBar(frame);
     Progress->setRange(0, Load_Steps);
     Progress->setValue(0);

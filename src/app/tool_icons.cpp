@@ -42,7 +42,8 @@ void Draw_Window(QPainter& painter, const QRectF& frame, const QColor& title = Q
 void Draw_Open_Site(QPainter& painter) {
     painter.setPen(Outline());
     painter.setBrush(Vertical(4, 16, QColor(250, 215, 110), QColor(215, 160, 40)));
-    painter.drawPolygon(QPolygonF({{1.5, 4.5}, {7.5, 4.5}, {9, 6.5}, {16.5, 6.5}, {16.5, 16.5}, {1.5, 16.5}}));
+    painter.drawPolygon(
+        QPolygonF({{1.5, 4.5}, {7.5, 4.5}, {9, 6.5}, {16.5, 6.5}, {16.5, 16.5}, {1.5, 16.5}}));
     painter.setBrush(Vertical(8, 17, QColor(255, 235, 150), QColor(235, 185, 60)));
     painter.drawPolygon(QPolygonF({{4.5, 9.5}, {19.0, 9.5}, {16.5, 16.5}, {1.5, 16.5}}));
 }
@@ -127,7 +128,8 @@ void Draw_Exit(QPainter& painter) {
     painter.drawEllipse(QPointF(9.5, 10), 0.9, 0.9);
     painter.setPen(Outline());
     painter.setBrush(Vertical(6, 14, QColor(120, 220, 120), QColor(30, 140, 50)));
-    painter.drawPolygon(QPolygonF({{8.5, 8.5}, {13.5, 8.5}, {13.5, 5.5}, {18.5, 10}, {13.5, 14.5}, {13.5, 11.5}, {8.5, 11.5}}));
+    painter.drawPolygon(QPolygonF(
+        {{8.5, 8.5}, {13.5, 8.5}, {13.5, 5.5}, {18.5, 10}, {13.5, 14.5}, {13.5, 11.5}, {8.5, 11.5}}));
 }
 
 void Draw_Rescan(QPainter& painter) {
@@ -177,8 +179,8 @@ void Draw_Resume(QPainter& painter) {
 
 void Draw_Halt(QPainter& painter) {
     QPolygonF octagon;
-    for (const QPointF& point : std::array<QPointF, 8>{{{7, 1.5}, {13, 1.5}, {18.5, 7}, {18.5, 13},
-                                                         {13, 18.5}, {7, 18.5}, {1.5, 13}, {1.5, 7}}})
+    for (const QPointF& point : std::array<QPointF, 8>{
+             {{7, 1.5}, {13, 1.5}, {18.5, 7}, {18.5, 13}, {13, 18.5}, {7, 18.5}, {1.5, 13}, {1.5, 7}}})
         octagon << point;
     painter.setPen(Outline());
     painter.setBrush(Vertical(1, 19, QColor(250, 100, 90), QColor(190, 20, 20)));
@@ -190,25 +192,51 @@ void Draw_Halt(QPainter& painter) {
 
 void Draw(QPainter& painter, TTool_Icon icon) {
     switch (icon) {
-        case TTool_Icon::Open_Site: Draw_Open_Site(painter); return;
-        case TTool_Icon::Print_Setup: Draw_Print_Setup(painter); return;
-        case TTool_Icon::Options: Draw_Options(painter); return;
-        case TTool_Icon::Tile_Vertical: Draw_Tile_Vertical(painter); return;
-        case TTool_Icon::Tile_Horizontal: Draw_Tile_Horizontal(painter); return;
-        case TTool_Icon::Cascade: Draw_Cascade(painter); return;
-        case TTool_Icon::Arrange: Draw_Arrange(painter); return;
+        case TTool_Icon::Open_Site:
+            Draw_Open_Site(painter);
+            return;
+        case TTool_Icon::Print_Setup:
+            Draw_Print_Setup(painter);
+            return;
+        case TTool_Icon::Options:
+            Draw_Options(painter);
+            return;
+        case TTool_Icon::Tile_Vertical:
+            Draw_Tile_Vertical(painter);
+            return;
+        case TTool_Icon::Tile_Horizontal:
+            Draw_Tile_Horizontal(painter);
+            return;
+        case TTool_Icon::Cascade:
+            Draw_Cascade(painter);
+            return;
+        case TTool_Icon::Arrange:
+            Draw_Arrange(painter);
+            return;
         case TTool_Icon::Help:
             Draw_Disc_Letter(painter, QColor(120, 180, 255), QColor(30, 80, 190), QStringLiteral("?"));
             return;
         case TTool_Icon::About:
             Draw_Disc_Letter(painter, QColor(120, 210, 200), QColor(20, 120, 130), QStringLiteral("i"));
             return;
-        case TTool_Icon::Exit: Draw_Exit(painter); return;
-        case TTool_Icon::Rescan: Draw_Rescan(painter); return;
-        case TTool_Icon::Redraw: Draw_Redraw(painter); return;
-        case TTool_Icon::Idle: Draw_Idle(painter); return;
-        case TTool_Icon::Resume: Draw_Resume(painter); return;
-        case TTool_Icon::Halt: Draw_Halt(painter); return;
+        case TTool_Icon::Exit:
+            Draw_Exit(painter);
+            return;
+        case TTool_Icon::Rescan:
+            Draw_Rescan(painter);
+            return;
+        case TTool_Icon::Redraw:
+            Draw_Redraw(painter);
+            return;
+        case TTool_Icon::Idle:
+            Draw_Idle(painter);
+            return;
+        case TTool_Icon::Resume:
+            Draw_Resume(painter);
+            return;
+        case TTool_Icon::Halt:
+            Draw_Halt(painter);
+            return;
     }
 }
 
@@ -227,7 +255,8 @@ QImage Image_Of(TTool_Icon icon, int size) {
 
 QIcon Tool_Icon(TTool_Icon icon) {
     QIcon result;
-    for (const int size : {16, 20, 24, 32, 40, 48}) result.addPixmap(QPixmap::fromImage(Image_Of(icon, size)));
+    for (const int size : {16, 20, 24, 32, 40, 48})
+        result.addPixmap(QPixmap::fromImage(Image_Of(icon, size)));
     return result;
 }
 

@@ -10,17 +10,25 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/about_box.h"
+#include "app/ate_form.h"
 #include "app/gui_test_support.h"
+#include "app/page_list_form.h"
+#include "app/s_rich_edit.h"
 #include "app/site_fixture.h"
 #include "app/site_form.h"
 #include "app/site_tree_model.h"
 #include "options/options.h"
+#include "reports/launch.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -56,8 +64,10 @@ protected:
         QStringList texts;
         bool after_exit = false;
         for (QAction* action : Frame->File_Menu()->actions()) {
-            if (action == Frame->Menu_Action(TFrame_Command::Exit)) after_exit = true;
-            else if (after_exit) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action == Frame->Menu_Action(TFrame_Command::Exit))
+                after_exit = true;
+            else if (after_exit)
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         return texts;
     }
@@ -84,7 +94,8 @@ TEST_F(Main_Form_Test, Hints_Split_Into_Tool_Tip_And_Status_Line) {
     EXPECT_EQ(tile->toolTip(), QStringLiteral("Tile Vertically"));
     EXPECT_EQ(tile->statusTip(), QStringLiteral("Tile Vertically"));
     EXPECT_EQ(Frame->Button(TFrame_Command::Print_Setup)->statusTip(), QString());
-    EXPECT_EQ(Frame->Menu_Action(TFrame_Command::Open_Site)->statusTip(), QStringLiteral("Open an existing file"));
+    EXPECT_EQ(Frame->Menu_Action(TFrame_Command::Open_Site)->statusTip(),
+              QStringLiteral("Open an existing file"));
     EXPECT_EQ(Frame->Button(TFrame_Command::Close_All), nullptr);
 }
 
@@ -126,9 +137,8 @@ TEST_F(Main_Form_Test, The_Open_Dialog_Opens_The_Chosen_Page_And_Remembers_Its_F
 
     // Cancelled: nothing changes.
     const QStringList history = Frame->History_Items();
-    test::When_Modal_Appears<QFileDialog>([](QFileDialog* dialog) {
-        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-    });
+    test::When_Modal_Appears<QFileDialog>(
+        [](QFileDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
     Frame->FileOpen();
     EXPECT_EQ(Frame->Site_Windows().size(), 1u);
     EXPECT_EQ(Frame->History_Items(), history);
@@ -150,6 +160,22 @@ TEST_F(Main_Form_Test, The_Quit_Question_Decides_Whether_Brindle_Ends) {
     Presenter->Answer(TMessage_Result::Yes);
     EXPECT_TRUE(Frame->close());
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(Main_Form_Test, Quitting_Asks_To_Save_Edited_Pages) {
+    const QString root = Small_Site(QStringLiteral("edited"));
+    TATEForm* editor = Frame->Edit_Page(root, nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->Editor()->appendPlainText(QStringLiteral("<P>more"));
+    ASSERT_TRUE(editor->Modified());
+    QSignalSpy closed(Frame.get(), &TMainForm::Closed);
+
+    Presenter->Answer(TMessage_Result::Yes);  // quit
+    Presenter->Answer(TMessage_Result::No);   // do not save
+    EXPECT_TRUE(Frame->close());
+    EXPECT_EQ(closed.count(), 1);
+    ASSERT_EQ(Presenter->Messages().size(), 2u);
+    EXPECT_EQ(Presenter->Messages()[1].Text, "Save changes to " + root.toStdString() + " ?");
 }
 
 TEST_F(Main_Form_Test, Quitting_While_Sites_Explore_Waits_For_Them_To_Stop) {
@@ -174,7 +200,10 @@ TEST_F(Main_Form_Test, The_Frame_Can_Go_While_Sites_Explore) {
     for (int round = 0; round < 3; ++round) {
         Frame->OpenNamedSite(root);
         TSiteForm* site = Frame->Site_Windows().back();
-        ASSERT_TRUE(Wait_For([&] { return site->Tree_Model()->Node_Count() > round * 50; }, Long_Wait));
+        // Slowed, the exploration is sure to be running when the frame goes.
+        site->Slow_Down();
+        ASSERT_TRUE(Wait_For([&] { return site->Tree_Model()->Node_Count() > round * 10; }, Long_Wait));
+        ASSERT_TRUE(site->Exploring());
         Frame = std::make_unique<TMainForm>(Program_Folder.path());
     }
 }
@@ -186,13 +215,18 @@ TEST_F(Main_Form_Test, Close_All_Asks_Each_Window_From_The_Last_To_The_First) {
     Frame->OpenNamedSite(second);
     ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
 
-    Presenter->Answer(TMessage_Result::No);   // the second window stays
+    // The page list came last, when the first exploration ended.
+    ASSERT_NE(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window), nullptr);
+    Presenter->Answer(TMessage_Result::Yes);  // the page list goes
+    Presenter->Answer(TMessage_Result::No);   // the second site window stays
     Presenter->Answer(TMessage_Result::Yes);  // the first goes
     Frame->FileCloseAllClick();
-    ASSERT_EQ(Presenter->Messages().size(), 2u);
-    EXPECT_EQ(Presenter->Messages()[0].Text, "Close Site at " + second.toStdString() + " ?");
-    EXPECT_EQ(Presenter->Messages()[1].Text, "Close Site at " + first.toStdString() + " ?");
-    ASSERT_TRUE(Wait_For([this] { return Frame->Site_Windows().size() == 1; }));
+    ASSERT_EQ(Presenter->Messages().size(), 3u);
+    EXPECT_EQ(Presenter->Messages()[0].Text, "Close HTML Page List ?");
+    EXPECT_EQ(Presenter->Messages()[1].Text, "Close Site at " + second.toStdString() + " ?");
+    EXPECT_EQ(Presenter->Messages()[2].Text, "Close Site at " + first.toStdString() + " ?");
+    ASSERT_TRUE(Wait_For([this] { return Frame->Mdi_Area()->subWindowList().size() == 1; }));
+    EXPECT_EQ(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window), nullptr);
     EXPECT_EQ(Frame->Site_Windows().front()->windowTitle(), QStringLiteral("Site View from ") + second);
 }
 
@@ -251,9 +285,8 @@ TEST_F(Main_Form_Test, Tiling_Lays_Windows_Side_By_Side_Or_One_Above_The_Other) 
     Frame->OpenNamedSite(Small_Site(QStringLiteral("right")));
     const QList<QMdiSubWindow*> windows = Frame->Mdi_Area()->subWindowList(QMdiArea::CreationOrder);
     ASSERT_EQ(windows.size(), 2);
-    const QRect area = Frame->Mdi_Area()->viewport()->rect();
-
     Frame->WindowTileVertical();
+    const QRect area = Frame->Mdi_Area()->viewport()->rect();
     EXPECT_EQ(windows[0]->geometry().top(), 0);
     EXPECT_EQ(windows[0]->height(), area.height());
     EXPECT_EQ(windows[1]->x(), windows[0]->geometry().right() + 1);
@@ -267,10 +300,101 @@ TEST_F(Main_Form_Test, Tiling_Lays_Windows_Side_By_Side_Or_One_Above_The_Other) 
     Frame->hide();
 }
 
+TEST_F(Main_Form_Test, Every_Exploration_Hands_Its_Pages_To_The_One_Page_List) {
+    EXPECT_EQ(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window), nullptr);
+    Frame->OpenNamedSite(Small_Site(QStringLiteral("one")));
+    Frame->OpenNamedSite(Small_Site(QStringLiteral("two")));
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+
+    int lists = 0;
+    for (QMdiSubWindow* window : Frame->Mdi_Area()->subWindowList())
+        if (qobject_cast<TPageListForm*>(window->widget()) != nullptr) ++lists;
+    EXPECT_EQ(lists, 1);
+    auto* list = qobject_cast<TPageListForm*>(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window));
+    ASSERT_NE(list, nullptr);
+    // index.html, a.html and b.html of each site; missing and remote pages get no row.
+    EXPECT_EQ(list->Rows().size(), 6u);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("HTML Pages Inspected"));
+
+    // Declining the page list's question keeps it; once closed, the next
+    // exploration makes a new one.
+    Presenter->Answer(TMessage_Result::No);
+    qobject_cast<QMdiSubWindow*>(list->parentWidget())->close();
+    EXPECT_EQ(Presenter->Messages().back().Text, "Close HTML Page List ?");
+    ASSERT_EQ(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window), list);
+    Presenter->Answer(TMessage_Result::Yes);
+    qobject_cast<QMdiSubWindow*>(list->parentWidget())->close();
+    ASSERT_TRUE(Wait_For(
+        [this] { return Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window) == nullptr; }));
+    Frame->Site_Windows().front()->RescanClick();
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+    list = qobject_cast<TPageListForm*>(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Rows().size(), 3u);
+}
+
+TEST_F(Main_Form_Test, Edit_Page_In_Brindle_Opens_One_Editor_Per_Page) {
+    const QString root = Small_Site(QStringLiteral("edit"));
+    Frame->OpenNamedSite(root);
+    TSiteForm* site = Frame->Site_Windows().back();
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+    site->Tree_View()->setCurrentIndex(site->Tree_Model()->index(0, 0));
+
+    site->OpenPageBrindleClick();
+    auto* editor = qobject_cast<TATEForm*>(Frame->Find_Child_Window(TChild_Window_Kind::Editor_Window, root));
+    ASSERT_NE(editor, nullptr);
+    const int page = static_cast<int>(site->Site().Pages().Index_Of(root.toStdString()));
+    ASSERT_GE(page, 0);
+    EXPECT_EQ(editor->Row_Messages().size(),
+              site->Site().Pages().Item(static_cast<std::size_t>(page)).Log.Count());
+    EXPECT_FALSE(editor->Source_Lines().isEmpty());
+
+    // Again: the same window comes up; no second one.
+    const int children = static_cast<int>(Frame->Mdi_Area()->subWindowList().size());
+    site->Popup_Action(TSite_Command::Edit_In_Brindle)->trigger();
+    EXPECT_EQ(Frame->Mdi_Area()->subWindowList().size(), children);
+    EXPECT_EQ(Frame->Find_Child_Window(TChild_Window_Kind::Editor_Window, root), editor);
+
+    // While the editor is active, its "Page" menu stands in the menu bar.
+    Frame->Mdi_Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(editor->parentWidget()));
+    QStringList titles;
+    for (QAction* action : Frame->menuBar()->actions()) titles << action->text();
+    EXPECT_EQ(titles, QStringList({"&File", "Page", "&Window", "&Help"}));
+}
+
+/// Records the programs it is asked to start.
+class TRecording_Launcher final : public TProcess_Launcher {
+public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string&) override {
+        Started.push_back(program);
+        for (const std::string& argument : arguments) Started.push_back(argument);
+        return true;
+    }
+    std::vector<std::string> Started;
+};
+
+TEST_F(Main_Form_Test, The_Popup_Opens_Files_With_The_Configured_Programs) {
+    auto launcher = std::make_shared<TRecording_Launcher>();
+    const auto previous = Set_Process_Launcher(launcher);
+    Options().Set_Program_Path(TProgram::Browser1, "/opt/viewer/viewer");
+    Frame->OpenNamedSite(Small_Site(QStringLiteral("open")));
+    TSiteForm* site = Frame->Site_Windows().back();
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+    site->Tree_View()->setCurrentIndex(site->Tree_Model()->index(0, 0));
+    site->Popup_Action(TSite_Command::Open_Browser)->trigger();
+    Set_Process_Launcher(previous);
+    Options().Reset_Program_Path(TProgram::Browser1);
+    ASSERT_EQ(launcher->Started.size(), 2u);
+    EXPECT_EQ(launcher->Started[0], "/opt/viewer/viewer");
+    EXPECT_EQ(launcher->Started[1], (Folder.path() + QStringLiteral("/open/index.html")).toStdString());
+}
+
 TEST(Command_Line_Root, Is_Made_Absolute_With_Its_Letter_Case_Kept) {
     EXPECT_EQ(Command_Line_Root(QString()), QString());
     EXPECT_EQ(Command_Line_Root(QStringLiteral("Site/Index.HTML")), QDir::currentPath() + "/Site/Index.HTML");
-    EXPECT_EQ(Command_Line_Root(QStringLiteral("/srv/www/index.html")), QStringLiteral("/srv/www/index.html"));
+    EXPECT_EQ(Command_Line_Root(QStringLiteral("/srv/www/index.html")),
+              QStringLiteral("/srv/www/index.html"));
 }
 
 }  // namespace

@@ -67,9 +67,7 @@ inline constexpr int Large_Site_Depth = 3;
 /// (in folders of 50), to images, to an anchor and back to the root, and
 /// holds a few paragraphs, a table and a list to inspect.
 inline QString Write_Large_Site(const QString& folder) {
-    const auto name = [](int page) {
-        return QStringLiteral("dir%1/page%2.html").arg(page / 50).arg(page);
-    };
+    const auto name = [](int page) { return QStringLiteral("dir%1/page%2.html").arg(page / 50).arg(page); };
     for (int page = 0; page < Large_Site_Pages; ++page) {
         QByteArray text = "<HTML><HEAD><TITLE>Page " + QByteArray::number(page) + "</TITLE></HEAD>\n<BODY>\n";
         text += "<A NAME=\"top\"></A><H1>Page " + QByteArray::number(page) + "</H1>\n";
@@ -79,8 +77,9 @@ inline QString Write_Large_Site(const QString& folder) {
                     "</A> for more.\n";
         for (int section = 0; section < 6; ++section) {
             text += "<H2>Section " + QByteArray::number(section) + "</H2>\n";
-            text += "<P><FONT SIZE=2>Some <B>bold</B> and <I>italic</I> words, long enough to make a "
-                    "paragraph of ordinary length on an ordinary home page.</FONT>\n";
+            text +=
+                "<P><FONT SIZE=2>Some <B>bold</B> and <I>italic</I> words, long enough to make a "
+                "paragraph of ordinary length on an ordinary home page.</FONT>\n";
             text += "<TABLE BORDER=1><TR><TD>one<TD>two<TD>three</TABLE>\n<UL><LI>a<LI>b<LI>c</UL>\n";
         }
         text += "<IMG SRC=\"../logo.gif\" ALT=\"logo\"><IMG SRC=\"../none" + QByteArray::number(page % 3) +

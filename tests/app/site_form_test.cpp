@@ -61,6 +61,14 @@ protected:
                site->Exploring();
     }
 
+    /// Opens a site window whose exploration pauses before every page, so
+    /// that it is sure to be still running when the test acts.
+    TSiteForm* Open_Slowed(const QString& root) {
+        TSiteForm* site = Open(root);
+        site->Slow_Down();
+        return site;
+    }
+
     QString Large_Site() {
         test::Reset_Options(test::Large_Site_Depth);
         return test::Write_Large_Site(Folder.path());
@@ -68,8 +76,8 @@ protected:
 
     /// Selects the node whose text is text, anywhere in the tree.
     static bool Select(TSiteForm* site, const QString& text) {
-        const QModelIndexList found = site->Tree_Model()->match(site->Tree_Model()->index(0, 0), Qt::DisplayRole,
-                                                                text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        const QModelIndexList found = site->Tree_Model()->match(
+            site->Tree_Model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
         if (found.isEmpty()) return false;
         site->Tree_View()->setCurrentIndex(found.front());
         return true;
@@ -101,9 +109,9 @@ TEST_F(Site_Form_Test, Shows_The_Site_Tree_With_Texts_And_Icons_And_The_Totals) 
                                                          "  [remote] http://example.com/",
                                                          "  [file] notes.txt",
                                                      }));
-    EXPECT_EQ(site->Status_Text().toStdString(),
-              std::string(Complete_Status) + std::to_string(site->Site().Pages().Count()) + " files with " +
-                  site->Site().Site_Counts().Summary());
+    EXPECT_EQ(site->Status_Text().toStdString(), std::string(Complete_Status) +
+                                                     std::to_string(site->Site().Pages().Count()) +
+                                                     " files with " + site->Site().Site_Counts().Summary());
     EXPECT_EQ(site->Tree_View()->indentation(), 30);
     // Expand 1: the root and the pages below it are open.
     EXPECT_TRUE(site->Tree_View()->isExpanded(site->Tree_Model()->index(0, 0)));
@@ -135,7 +143,9 @@ TEST_F(Site_Form_Test, A_Click_Shows_The_Path_And_Anchor_Of_The_Node) {
 TEST_F(Site_Form_Test, Tool_Bar_And_Site_Menu_Follow_The_Exploration) {
     TSiteForm* site = Open(Large_Site());
     const auto enabled = [site](TSite_Command command) { return site->Button(command)->isEnabled(); };
-    const auto menu_enabled = [site](TSite_Command command) { return site->Menu_Action(command)->isEnabled(); };
+    const auto menu_enabled = [site](TSite_Command command) {
+        return site->Menu_Action(command)->isEnabled();
+    };
 
     ASSERT_TRUE(Wait_Running(site));
     EXPECT_FALSE(enabled(TSite_Command::Rescan));
@@ -143,8 +153,9 @@ TEST_F(Site_Form_Test, Tool_Bar_And_Site_Menu_Follow_The_Exploration) {
     EXPECT_TRUE(enabled(TSite_Command::Idle));
     EXPECT_FALSE(enabled(TSite_Command::Resume));
     EXPECT_TRUE(enabled(TSite_Command::Halt));
-    for (const TSite_Command command : {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
-                                        TSite_Command::Rename_Short, TSite_Command::Print_Site})
+    for (const TSite_Command command :
+         {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
+          TSite_Command::Rename_Short, TSite_Command::Print_Site})
         EXPECT_FALSE(menu_enabled(command)) << Site_Command_Row(command).Menu_Caption;
     EXPECT_TRUE(menu_enabled(TSite_Command::Open_Site));
     EXPECT_TRUE(menu_enabled(TSite_Command::Close_Site));
@@ -167,8 +178,9 @@ TEST_F(Site_Form_Test, Tool_Bar_And_Site_Menu_Follow_The_Exploration) {
     EXPECT_FALSE(enabled(TSite_Command::Idle));
     EXPECT_FALSE(enabled(TSite_Command::Resume));
     EXPECT_FALSE(enabled(TSite_Command::Halt));
-    for (const TSite_Command command : {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
-                                        TSite_Command::Rename_Short, TSite_Command::Print_Site})
+    for (const TSite_Command command :
+         {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
+          TSite_Command::Rename_Short, TSite_Command::Print_Site})
         EXPECT_TRUE(menu_enabled(command)) << Site_Command_Row(command).Menu_Caption;
     EXPECT_EQ(site->Status_Text().toStdString().rfind(Complete_Status, 0), 0u);
 }
@@ -190,8 +202,8 @@ TEST_F(Site_Form_Test, Popup_Items_During_And_After_An_Exploration) {
     site->SelectionPopupPopup();
     for (const TSite_Command command :
          {TSite_Command::Make_Root, TSite_Command::Make_Root_New, TSite_Command::Mark_Common_Link,
-          TSite_Command::Open_File, TSite_Command::Rename_Long, TSite_Command::Rename_Short, TSite_Command::Rescan,
-          TSite_Command::Redraw, TSite_Command::Print_Site})
+          TSite_Command::Open_File, TSite_Command::Rename_Long, TSite_Command::Rename_Short,
+          TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Print_Site})
         EXPECT_FALSE(popup(command)->isEnabled()) << Site_Command_Row(command).Popup_Caption;
     EXPECT_TRUE(popup(TSite_Command::Options)->isEnabled());
 
@@ -199,10 +211,10 @@ TEST_F(Site_Form_Test, Popup_Items_During_And_After_An_Exploration) {
     // A found page: it can be a root; the page items are offered, Open File is not.
     ASSERT_TRUE(Select(site, site->Tree_Model()->index(0, 0).data().toString()));
     site->SelectionPopupPopup();
-    for (const TSite_Command command : {TSite_Command::Rename_Long, TSite_Command::Rename_Short,
-                                        TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Print_Site,
-                                        TSite_Command::Make_Root, TSite_Command::Make_Root_New,
-                                        TSite_Command::Mark_Common_Link, TSite_Command::Options})
+    for (const TSite_Command command :
+         {TSite_Command::Rename_Long, TSite_Command::Rename_Short, TSite_Command::Rescan,
+          TSite_Command::Redraw, TSite_Command::Print_Site, TSite_Command::Make_Root,
+          TSite_Command::Make_Root_New, TSite_Command::Mark_Common_Link, TSite_Command::Options})
         EXPECT_TRUE(popup(command)->isEnabled()) << Site_Command_Row(command).Popup_Caption;
     for (const TSite_Command command :
          {TSite_Command::Open_Browser, TSite_Command::Open_Editor, TSite_Command::Edit_In_Brindle})
@@ -215,7 +227,8 @@ TEST_F(Site_Form_Test, Popup_Items_Follow_The_Kind_And_State_Of_The_Selected_Lin
     ASSERT_TRUE(Wait_Idle(site));
     const auto popup = [site](TSite_Command command) { return site->Popup_Action(command); };
     const auto page_items_shown = [&] {
-        return popup(TSite_Command::Open_Browser)->isVisible() && popup(TSite_Command::Open_Editor)->isVisible() &&
+        return popup(TSite_Command::Open_Browser)->isVisible() &&
+               popup(TSite_Command::Open_Editor)->isVisible() &&
                popup(TSite_Command::Edit_In_Brindle)->isVisible();
     };
 
@@ -248,8 +261,9 @@ TEST_F(Site_Form_Test, Popup_Items_Follow_The_Kind_And_State_Of_The_Selected_Lin
 }
 
 TEST_F(Site_Form_Test, Halt_Answered_Yes_Ends_The_Exploration_Early) {
-    TSiteForm* site = Open(Large_Site());
+    TSiteForm* site = Open_Slowed(Large_Site());
     ASSERT_TRUE(Wait_Running(site));
+    site->Speed_Up();
     Presenter->Answer(TMessage_Result::Yes);
     site->Button(TSite_Command::Halt)->trigger();
     ASSERT_TRUE(Wait_Idle(site));
@@ -277,9 +291,9 @@ TEST_F(Site_Form_Test, Closing_During_An_Exploration_Stops_It_And_Then_Closes) {
     const QString root = Large_Site();
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
-        TSiteForm* site = Open(root);
+        TSiteForm* site = Open_Slowed(root);
         QPointer<TSiteForm> watched(site);
-        ASSERT_TRUE(Wait_Running(site, 1 + round * 40));
+        ASSERT_TRUE(Wait_Running(site, 1 + round * 10));
         Presenter->Answer(TMessage_Result::Yes);
         auto* frame_window = qobject_cast<QMdiSubWindow*>(site->parentWidget());
         ASSERT_NE(frame_window, nullptr);
@@ -374,7 +388,8 @@ TEST_F(Site_Form_Test, A_Root_That_Does_Not_Exist_Gives_One_Missing_Node) {
     TSiteForm* site = Open(root);
     ASSERT_TRUE(Wait_Idle(site));
     EXPECT_EQ(test::Tree_Lines(*site->Tree_Model()), QStringList({"[missing-page] " + root}));
-    EXPECT_EQ(site->Status_Text().toStdString(), std::string(Complete_Status) + "1 files with No Inspection comments.");
+    EXPECT_EQ(site->Status_Text().toStdString(),
+              std::string(Complete_Status) + "1 files with No Inspection comments.");
 }
 
 }  // namespace
