@@ -1,8 +1,6 @@
-// The exploration of a generated site in the desktop application against the
-// exploration alone. The site: N pages (default 10,000) in folders of 100,
-// each with a few sections of text, tables and lists, images with and without
-// ALT, links to random pages of the site, to missing files, mail addresses
-// and a remote site, so that a walk at depth 9 reaches nearly every page.
+// The exploration of a synthetic site (synthetic_site.h; N pages, default
+// 10,000) in the desktop application against the exploration alone, both at
+// depth 9.
 //
 // Measured, on the offscreen platform:
 // - the engine alone: TSite_Exploration::Execute with a sink that only
@@ -13,10 +11,10 @@
 //   timer of the window thread ran meanwhile (its worst and 99th-percentile
 //   delay), which is how long the user would wait for the window to respond.
 //
-// Usage: explore_bench [--expand N] [pages]  measure as above, with the
-//                                           tree expanded N levels (default 1)
-//        explore_bench --write DIR [pages]    only write the site to DIR (to
-//                                           compare with brindle-check)
+// Usage: explore_bench [--expand N] [--seed S] [pages]
+//   --expand N   the tree opened N levels deep (default 1; 9 opens every node)
+//   --seed S     the site's seed (default 1); site_generator with the same
+//                pages and seed writes the same site, for brindle-check
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -26,8 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,77 +33,10 @@
 #include "options/options.h"
 #include "reports/message_boxes.h"
 #include "site/site_exploration.h"
+#include "synthetic_site.h"
 
 namespace brindle {
 namespace {
-
-constexpr int Pages_Per_Folder = 100;
-constexpr int Image_Count = 40;
-
-class TRandom {
-public:
-    explicit TRandom(std::uint64_t seed) : State(seed) {}
-    int Below(int limit) {
-        State = State * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((State >> 33) % static_cast<std::uint64_t>(limit));
-    }
-
-private:
-    std::uint64_t State;
-};
-
-std::string Page_Name(int page) {
-    return "dir" + std::to_string(page / Pages_Per_Folder) + "/page" + std::to_string(page) + ".html";
-}
-
-std::string Page_Text(int page, int pages, TRandom& random) {
-    std::string text = "<HTML><HEAD><TITLE>Page " + std::to_string(page) + "</TITLE></HEAD>\n<BODY>\n";
-    text += "<A NAME=\"top\"></A><H1>Page " + std::to_string(page) + "</H1>\n";
-    const int sections = 3 + random.Below(4);
-    for (int section = 0; section < sections; ++section) {
-        text += "<H2>Section " + std::to_string(section) + "</H2>\n";
-        text +=
-            "<P><FONT SIZE=2>Some <B>bold</B> and <I>italic</I> words about the section, long enough "
-            "to make a realistic paragraph of text on a home page.</FONT>\n";
-        text += "<P>A second paragraph with a <A HREF=\"#top\">link to the top</A>.\n";
-        if (random.Below(2) == 0)
-            text += "<TABLE BORDER=1><TR><TD>one<TD>two</TABLE>\n";
-        else
-            text += "<UL><LI>first<LI>second<LI>third</UL>\n";
-        const int image = random.Below(Image_Count);
-        text += "<IMG SRC=\"../images/pic" + std::to_string(image) + ".gif\"" +
-                (random.Below(2) == 0 ? " ALT=\"picture\" WIDTH=32 HEIGHT=32>\n" : ">\n");
-        for (int link = 0; link < 3; ++link) {
-            const int target = random.Below(pages);
-            text += "<A HREF=\"../" + Page_Name(target) + "\">page " + std::to_string(target) + "</A>\n";
-        }
-        if (random.Below(3) == 0)
-            text += "<A HREF=\"missing" + std::to_string(section) + ".html\">gone</A>\n";
-        if (random.Below(5) == 0) text += "<A HREF=\"mailto:webmaster@example.com\">mail</A>\n";
-        if (random.Below(5) == 0) text += "<A HREF=\"http://www.example.com/\">elsewhere</A>\n";
-    }
-    return text + "</BODY></HTML>\n";
-}
-
-void Write_File(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-/// Writes the site and returns its root page.
-std::string Write_Site(const std::filesystem::path& folder, int pages) {
-    std::filesystem::create_directories(folder / "images");
-    for (int image = 0; image < Image_Count; ++image)
-        Write_File(folder / "images" / ("pic" + std::to_string(image) + ".gif"), std::string(800, 'i'));
-    TRandom random(20240601);
-    for (int page = 0; page < pages; ++page) {
-        if (page % Pages_Per_Folder == 0)
-            std::filesystem::create_directories(folder / ("dir" + std::to_string(page / Pages_Per_Folder)));
-        Write_File(folder / Page_Name(page), Page_Text(page, pages, random));
-    }
-    return (folder / Page_Name(0)).string();
-}
 
 /// Counts the nodes; shows nothing.
 class TCounting_Sink final : public TExploration_Sink {
@@ -186,35 +115,32 @@ int Measure(const std::string& root, int expand) {
 }  // namespace brindle
 
 int main(int argc, char** argv) {
-    std::string write_folder;
     int pages = 10000;
     int expand = 1;
+    std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--write" && i + 1 < argc)
-            write_folder = argv[++i];
-        else if (arg == "--expand" && i + 1 < argc)
+        if (arg == "--expand" && i + 1 < argc)
             expand = std::atoi(argv[++i]);
+        else if (arg == "--seed" && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
         else
             pages = std::atoi(argv[i]);
     }
     if (pages <= 0) {
-        std::fprintf(stderr, "usage: explore_bench [--expand N] [pages] | --write DIR [pages]\n");
+        std::fprintf(stderr, "usage: explore_bench [--expand N] [--seed S] [pages]\n");
         return 2;
     }
     try {
-        if (!write_folder.empty()) {
-            std::printf("%s\n", brindle::Write_Site(write_folder, pages).c_str());
-            return 0;
-        }
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         // The options of the bench live in a folder of their own.
         QTemporaryDir home;
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         QApplication app(argc, argv);
         brindle::Set_Message_Presenter(std::make_shared<brindle::TStream_Presenter>(stderr));
-        const std::string root =
-            brindle::Write_Site(std::filesystem::path(home.path().toStdString()) / "site", pages);
+        const std::string root = brindle::Generate_Synthetic_Site(
+                                     std::filesystem::path(home.path().toStdString()) / "site", pages, seed)
+                                     .Root.string();
         return brindle::Measure(root, expand);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "explore_bench: %s\n", error.what());
