@@ -2,6 +2,9 @@
 # Sets up what is missing, builds Brindle and runs every test.
 #   ./test.sh              release build with warnings as errors, all tests
 #   ./test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build, all tests
+#                          but the large fault tests (too slow there)
+#   ./test.sh --threads    ThreadSanitizer build of the core and its tests (the
+#                          exploration shares the options with the window thread)
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -9,14 +12,25 @@ brindle_install_missing
 
 build_dir=build
 cmake_args=(-DBRINDLE_WERROR=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-    build_dir=build-sanitize
-    cmake_args+=(-DBRINDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_BUILD_BENCH=OFF)
-fi
+ctest_args=()
+case "${1:-}" in
+    --sanitize)
+        build_dir=build-sanitize
+        cmake_args+=(-DBRINDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_BUILD_BENCH=OFF)
+        ctest_args+=(-E Large_Site_Faults) ;;
+    --threads)
+        build_dir=build-tsan
+        cmake_args+=(-DBRINDLE_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_BUILD_BENCH=OFF
+                     -DBRINDLE_BUILD_APP=OFF)
+        ctest_args+=(-E Large_Site_Faults) ;;
+    "") ;;
+    *) echo "test.sh: unknown argument '$1'" >&2; exit 2 ;;
+esac
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build_dir" -G Ninja "${cmake_args[@]}"
 cmake --build "$build_dir" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "${ctest_args[@]}"
