@@ -116,6 +116,17 @@ void TSite_Exploration::Set_Renaming(std::uint8_t rename_to) {
     Rename_To = rename_to <= 1 ? rename_to : 2;
 }
 
+bool TSite_Exploration::Begin_Rename(std::uint8_t rename_to) {
+    if (!Has_Root_Flag || Exploring() || rename_to > 1) return false;
+    // The walk renames the root's page too, and says so when it cannot.
+    Root_Link->Set_Extension(rename_to == 0 ? ".html" : ".htm");
+    const std::string root = Root_Link->Path;
+    Set_Renaming(rename_to);
+    Drop_All_Pages();
+    Set_Root(root);
+    return true;
+}
+
 void TSite_Exploration::Drop_All_Pages() {
     Dropped_Pages = Page_List.Extract_If([](const THtml_Page&) { return true; });
 }
@@ -179,8 +190,12 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     if (Slowed_Flag.load()) std::this_thread::sleep_for(Slowed_Pause);
 
     THtml_Page& page = Page_For(link, settings);
-    if (Renaming && page.Exists) page.Change_Extension(Rename_To);
     Visited.insert(link.Path);
+    if (Renaming && page.Exists) {
+        page.Change_Extension(Rename_To);
+        // A later link may name the file by its new name.
+        Visited.insert(page.Path);
+    }
 
     const TNode_Handle node =
         sink.Add_Page_Node(parent, link, Page_Node_Text(link, page.Title), Page_Node_Icon(link, false), expand >= -1);

@@ -138,6 +138,14 @@ public:
     /// Asks the next exploration to rename every page file it walks to
     /// extension mode 0 (".html") or 1 (".htm"); 2 renames nothing.
     void Set_Renaming(std::uint8_t rename_to);
+    /// Prepares a run that renames the files of the site's pages to extension
+    /// mode 0 (".html") or 1 (".htm"): the root's file is renamed first (when
+    /// that fails the root keeps its path and nothing is shown), every page is
+    /// dropped so that each is read again, the root is set afresh from its
+    /// path, and the next exploration renames every page file it walks. No
+    /// file is ever renamed onto an existing one. Only while idle; false, and
+    /// nothing done, without a root, while exploring or for another mode.
+    bool Begin_Rename(std::uint8_t rename_to);
 
     const TExpanded_URL& Root() const { return *Root_Link; }
     bool Has_Root() const { return Has_Root_Flag; }
