@@ -355,6 +355,8 @@ void TSiteForm::Explorer_Finished() {
         Close_Confirmed = true;
         Close_Window();
     } else {
+        // The links of the tree now name the files a rename run renamed.
+        Site_State->Follow_Renamed_Files();
         Set_Running_Controls(false);
     }
     emit Exploration_Ended();

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "inspection/error_log.h"
@@ -146,6 +147,11 @@ public:
     /// file is ever renamed onto an existing one. Only while idle; false, and
     /// nothing done, without a root, while exploring or for another mode.
     bool Begin_Rename(std::uint8_t rename_to);
+    /// After a rename run, points every found link that names a renamed file
+    /// by its old name at the new one, so that what is done with the link
+    /// reaches the file. Only while idle: the window calls it once the
+    /// exploration has ended, since it may read the links meanwhile.
+    void Follow_Renamed_Files();
 
     const TExpanded_URL& Root() const { return *Root_Link; }
     bool Has_Root() const { return Has_Root_Flag; }
@@ -172,6 +178,8 @@ private:
     std::atomic<bool> Slowed_Flag{false};
     bool Renaming = false;
     std::uint8_t Rename_To = 2;
+    /// The files the last rename run renamed: old path, new path.
+    std::vector<std::pair<std::string, std::string>> Renamed_Files;
 };
 
 }  // namespace brindle

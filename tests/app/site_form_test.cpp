@@ -466,6 +466,9 @@ TEST_F(Site_Form_Test, Rename_Asks_First_Then_Renames_The_Walked_Files_Both_Ways
     const QStringList tree = test::Tree_Lines(*site->Tree_Model());
     EXPECT_TRUE(tree.contains(QStringLiteral("  [page] a.htm (A)"))) << tree.join('\n').toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("    [repeated] a.htm"))) << tree.join('\n').toStdString();
+    ASSERT_TRUE(Select(site, QStringLiteral("a.htm (A)")));
+    site->TreeViewClick();
+    EXPECT_EQ(site->Status_Text(), Folder.path() + QStringLiteral("/a.html")) << "the link reaches the renamed file";
 
     Presenter->Answer(TMessage_Result::Yes);
     site->Popup_Action(TSite_Command::Rename_Short)->trigger();

@@ -285,6 +285,14 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_Every_Walked_Page_File_Both_Ways) 
         EXPECT_FALSE(std::filesystem::exists(Folder.Path(name))) << name;
     EXPECT_GE(Site.Pages().Index_Of(Folder.Path("a.html")), 0);
     EXPECT_EQ(Site.Pages().Index_Of(Folder.Path("a.htm")), -1);
+    // Once the run has ended the links name the files as they are now.
+    const THtml_Page& home = Site.Pages().Item(static_cast<std::size_t>(Site.Pages().Index_Of(new_root)));
+    EXPECT_EQ(home.Links.Item(0).Path, Folder.Path("a.htm"));
+    Site.Follow_Renamed_Files();
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < home.Links.Count(); ++k) paths.push_back(home.Links.Item(k).Path);
+    EXPECT_EQ(paths, (std::vector<std::string>{Folder.Path("a.html"), Folder.Path("c.html"),
+                                               Folder.Path("sub/b.html"), Folder.Path("pic.gif")}));
 
     // Back again: every walked page ends in ".htm", also the one that ended
     // in ".html" before the first run. The next exploration renames nothing.
