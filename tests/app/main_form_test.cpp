@@ -455,7 +455,8 @@ TEST_F(Main_Form_Test, Quitting_Closes_The_Options_Window_First_And_Saves_Its_Ch
     Frame->close();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Saved_Options()->Common_Links(), (std::vector<std::string>{"/site/exit.html", "/site/quit.html"}));
+    EXPECT_EQ(Saved_Options()->Common_Links(),
+              (std::vector<std::string>{"/site/exit.html", "/site/quit.html"}));
 }
 
 TEST_F(Main_Form_Test, About_Box_Shows_The_Version_Without_Blocking) {

@@ -98,8 +98,9 @@ protected:
                          "<A HREF=\"a.htm\">a</A> <A HREF=\"c.html\">c</A>\n</BODY></HTML>\n");
         test::Write_File(folder, QStringLiteral("a.htm"),
                          "<HTML><HEAD><TITLE>A</TITLE></HEAD><BODY>a</BODY></HTML>\n");
-        test::Write_File(folder, QStringLiteral("c.html"),
-                         "<HTML><HEAD><TITLE>C</TITLE></HEAD><BODY><A HREF=\"a.htm\">again</A></BODY></HTML>\n");
+        test::Write_File(
+            folder, QStringLiteral("c.html"),
+            "<HTML><HEAD><TITLE>C</TITLE></HEAD><BODY><A HREF=\"a.htm\">again</A></BODY></HTML>\n");
         return folder + QStringLiteral("/index.htm");
     }
 
@@ -428,15 +429,17 @@ TEST_F(Site_Form_Test, Use_Page_As_Root_Keeps_The_Pages_Read_And_A_New_Root_Gets
     ASSERT_TRUE(Wait_Idle(other));
     EXPECT_EQ(other->windowTitle(), QStringLiteral("Site View from ") + a);
     EXPECT_EQ(test::Tree_Lines(*other->Tree_Model()), QStringList({"[page] " + a + " (Changed)"}));
-    EXPECT_TRUE(site->windowTitle().endsWith(QStringLiteral("/index.html"))) << "the first window is unchanged";
+    EXPECT_TRUE(site->windowTitle().endsWith(QStringLiteral("/index.html")))
+        << "the first window is unchanged";
 
     ASSERT_TRUE(Select(site, QStringLiteral("a.html (Page A)")));
     site->MakeRootClick();
     ASSERT_TRUE(Wait_Idle(site));
     EXPECT_EQ(site->windowTitle(), QStringLiteral("Site View from ") + a);
     EXPECT_EQ(test::Tree_Lines(*site->Tree_Model()).front(), "[page] " + a + " (Page A)");
-    EXPECT_EQ(&site->Site().Pages().Item(static_cast<std::size_t>(site->Site().Pages().Index_Of(a.toStdString()))),
-              page)
+    EXPECT_EQ(
+        &site->Site().Pages().Item(static_cast<std::size_t>(site->Site().Pages().Index_Of(a.toStdString()))),
+        page)
         << "a page already read is not read again";
 }
 
@@ -459,7 +462,8 @@ TEST_F(Site_Form_Test, Rename_Asks_First_Then_Renames_The_Walked_Files_Both_Ways
     EXPECT_TRUE(site->Exploring());
     ASSERT_TRUE(Wait_Idle(site));
     EXPECT_EQ(Files_In(Folder.path()), QStringList({"a.html", "c.html", "index.html"}));
-    EXPECT_EQ(site->windowTitle(), QStringLiteral("Site View from ") + Folder.path() + QStringLiteral("/index.html"));
+    EXPECT_EQ(site->windowTitle(),
+              QStringLiteral("Site View from ") + Folder.path() + QStringLiteral("/index.html"));
     // The rows of the old names are replaced; the links keep their texts and
     // find the renamed files.
     EXPECT_EQ(Page_List_Rows(), QStringList({"a.html", "c.html", "index.html"}));
@@ -468,7 +472,8 @@ TEST_F(Site_Form_Test, Rename_Asks_First_Then_Renames_The_Walked_Files_Both_Ways
     EXPECT_TRUE(tree.contains(QStringLiteral("    [repeated] a.htm"))) << tree.join('\n').toStdString();
     ASSERT_TRUE(Select(site, QStringLiteral("a.htm (A)")));
     site->TreeViewClick();
-    EXPECT_EQ(site->Status_Text(), Folder.path() + QStringLiteral("/a.html")) << "the link reaches the renamed file";
+    EXPECT_EQ(site->Status_Text(), Folder.path() + QStringLiteral("/a.html"))
+        << "the link reaches the renamed file";
 
     Presenter->Answer(TMessage_Result::Yes);
     site->Popup_Action(TSite_Command::Rename_Short)->trigger();

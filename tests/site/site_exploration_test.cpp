@@ -274,9 +274,9 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_Every_Walked_Page_File_Both_Ways) 
     const std::string new_root = Folder.Path("index.html");
     // The links keep their old names and are still found; a page met by its
     // old and its new name is walked once.
-    EXPECT_EQ(Explore_Again(), (Rows{"[page] " + new_root + " (Home)", "      [page] a.htm (A)",
-                                     "      [page] c.html (C)", "            [repeated] a.html",
-                                     "      [page] sub/b (B)", "      [image] pic.gif"}));
+    EXPECT_EQ(Explore_Again(),
+              (Rows{"[page] " + new_root + " (Home)", "      [page] a.htm (A)", "      [page] c.html (C)",
+                    "            [repeated] a.html", "      [page] sub/b (B)", "      [image] pic.gif"}));
     EXPECT_TRUE(Sink.Renamed);
     EXPECT_TRUE(Presenter->Messages().empty());
     for (const char* name : {"index.html", "a.html", "c.html", "sub/b.html", "pic.gif", "unlinked.htm"})
