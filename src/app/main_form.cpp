@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "app/about_box.h"
 #include "app/ate_form.h"
 #include "app/hint.h"
+#include "app/options_form.h"
 #include "app/page_list_form.h"
 #include "app/site_form.h"
 #include "inspection/error_log.h"
@@ -100,6 +102,7 @@ TMainForm::TMainForm(QString program_directory, QWidget* parent)
 
     Create_Actions();
     Create_Tool_Bar();
+    Create_Options_Form();
     Menu_Action(TFrame_Command::Close_All)->setEnabled(false);
 
     connect(Mdi, &QMdiArea::subWindowActivated, this, &TMainForm::Update_Menus);
@@ -365,21 +368,32 @@ void TMainForm::FileCloseAllClick() {
 
 void TMainForm::FilePrintSetup() { Show_Not_Available("Print Setup..."); }
 
-void TMainForm::OptionsItemClick() { Show_Not_Available("Options..."); }
-
-void TMainForm::Save_Changed_Options() {
-    if (!Options().Options_Changed()) return;
-    try {
-        Options().Save_Options();
-    } catch (const std::exception& error) {
-        Show_Error("", error.what());
-    }
+void TMainForm::Create_Options_Form() {
+    OptionsForm = new TOptionsForm(Options(), this);
+    // The options hold the font; the signal only says that it changed.
+    connect(OptionsForm, &TOptionsForm::Apply_Editor_Font, this,
+            [this](const QFont&) { Apply_Editor_Font(OptionsForm->Model().Editor_Font()); });
+    connect(OptionsForm, &TOptionsForm::Help_Requested, this, &TMainForm::HelpContents);
+    connect(OptionsForm, &TOptionsForm::Status_Hint, this,
+            [this](const QString& hint) { statusBar()->showMessage(hint); });
+    // The box shows the reporting switch whoever turns it.
+    const auto show_switch = [this](bool on) {
+        const QSignalBlocker blocker(DisableReporting);
+        DisableReporting->setChecked(!on);
+    };
+    connect(OptionsForm, &TOptionsForm::Reporting_Enabled_Changed, this, show_switch);
+    show_switch(OptionsForm->Model().Reporting_Enabled());
 }
 
+void TMainForm::OptionsItemClick() { OptionsForm->Show_Form(); }
+
 void TMainForm::FileExit() {
-    // Closing the options window writes the options when they changed.
-    Save_Changed_Options();
+    // The options window closes first, writing the options when they
+    // changed; then the frame asks the quit question.
+    OptionsForm->Close_Form();
+    Options_Closed_By_Exit = true;
     close();
+    Options_Closed_By_Exit = false;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -398,6 +412,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             }
         }
         Quit_Confirmed = true;
+        // The options window closes before the frame and writes the options
+        // when they changed. A failed write has been reported; Brindle still
+        // ends, as the user asked.
+        if (!Options_Closed_By_Exit) OptionsForm->Close_Form();
         for (TSiteForm* site : Site_Windows()) site->Shut_Down();
     }
     if (Any_Exploring()) {
@@ -405,7 +423,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Save_Changed_Options();
+    OptionsForm->hide();
     if (About != nullptr) About->hide();
     event->accept();
     emit Closed();
@@ -498,6 +516,6 @@ void TMainForm::HelpAbout() {
     About->activateWindow();
 }
 
-void TMainForm::DisableReportingClick(bool checked) { Options().Set_Reporting_Enabled(!checked); }
+void TMainForm::DisableReportingClick(bool checked) { OptionsForm->Set_Reporting_Enabled(!checked); }
 
 }  // namespace brindle

@@ -4,6 +4,11 @@
 // line that shows the hints of menu items and tool buttons, and the file
 // history of the sites opened last.
 //
+// The options window belongs to the frame: made hidden with it, shown by
+// "Options..." (also from a site window's popup), and closed before the frame
+// closes, which writes the options when they changed. The "Disable All
+// Reporting" box and the options' reporting switch follow each other.
+//
 // Quitting while explorations run: after the quit question is answered Yes,
 // every site window stops its exploration, and the frame closes once the last
 // exploration thread has ended; nothing waits for a thread on the window
@@ -33,6 +38,7 @@ namespace brindle {
 class TAboutBox;
 class TATEForm;
 class TError_Log;
+class TOptionsForm;
 class TPageListForm;
 class TSiteForm;
 class THTML_Page_List;
@@ -152,6 +158,9 @@ public:
     /// Makes the about box (once, at start-up; HelpAbout makes it if needed).
     void Create_About_Box();
     TAboutBox* About_Box() const { return About; }
+    /// The options window: made hidden with the frame, shown by "Options...",
+    /// kept until the frame goes.
+    TOptionsForm* Options_Form() const { return OptionsForm; }
     /// How documents are opened in the desktop's browser; by default
     /// QDesktopServices::openUrl, whose result only says that a program was
     /// started.
@@ -209,8 +218,8 @@ private:
     /// A site window's exploration has ended; the frame may now close.
     void Site_Exploration_Ended();
     bool Any_Exploring() const;
-    /// Writes the options when they changed (what closing the options window does).
-    void Save_Changed_Options();
+    /// Makes the options window and connects it to the frame.
+    void Create_Options_Form();
     /// Lays the visible, not minimised children out side by side (columns)
     /// or one above the other.
     void Tile(bool side_by_side);
@@ -222,6 +231,7 @@ private:
     QMenu* HelpMenu = nullptr;
     QCheckBox* DisableReporting = nullptr;
     TAboutBox* About = nullptr;
+    TOptionsForm* OptionsForm = nullptr;
     std::array<QAction*, Frame_Command_Count> Menu_Actions{};
     std::array<QAction*, Frame_Command_Count> Button_Actions{};
     /// The history block of the File menu (its separator and entries).
@@ -231,6 +241,9 @@ private:
     QPointer<QMenu> Merged_Menu;
     std::function<void(const QUrl&)> Url_Opener;
     bool Quit_Confirmed = false;
+    /// FileExit has closed the options window (or tried to) just before
+    /// the quit question; closing the frame does not try again.
+    bool Options_Closed_By_Exit = false;
 };
 
 }  // namespace brindle

@@ -355,6 +355,8 @@ void TSiteForm::Explorer_Finished() {
         Close_Confirmed = true;
         Close_Window();
     } else {
+        // The links of the tree now name the files a rename run renamed.
+        Site_State->Follow_Renamed_Files();
         Set_Running_Controls(false);
     }
     emit Exploration_Ended();
@@ -497,14 +499,22 @@ void TSiteForm::PopupPrintSiteClick() {
     Print_Site(this, *Site_State);
 }
 
+void TSiteForm::Rename_Site(std::uint8_t rename_to, std::string_view question) {
+    if (Exploring() || Close_Requested || !Site_State->Has_Root()) return;
+    if (!Confirm("Confirm Rename", question)) return;
+    // The tree refers to the pages and the root that are about to go.
+    Clear_Tree();
+    if (!Site_State->Begin_Rename(rename_to)) return;
+    setWindowTitle(QString::fromStdString(Site_State->Caption()));
+    Scan_Current_Site();
+}
+
 void TSiteForm::RenameLongClick() {
-    if (Exploring()) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Rename_Long).Menu_Caption);
+    Rename_Site(0, "Do you really want to rename ALL *.htm files to *.html ?");
 }
 
 void TSiteForm::RenameShortClick() {
-    if (Exploring()) return;
-    Show_Not_Available(Site_Command_Row(TSite_Command::Rename_Short).Menu_Caption);
+    Rename_Site(1, "Do you really want to rename ALL *.html files to *.htm ?");
 }
 
 void TSiteForm::RescanClick() { Rescan(); }

@@ -212,6 +212,10 @@ private:
     void Hand_Over_Pages(THTML_Page_List& pages, bool renamed) override;
 
     void Create_Actions();
+    /// Asks question and, on Yes, renames the root's file and explores the
+    /// site again, renaming every page file walked to extension mode
+    /// rename_to (0 ".html", 1 ".htm").
+    void Rename_Site(std::uint8_t rename_to, std::string_view question);
     void Connect_Command(TSite_Command command, void (TSiteForm::*handler)());
     /// Opens the selected link's file with the programs of kind.
     void Open_Selected_In(TLaunch_Kind kind);

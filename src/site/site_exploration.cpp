@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <thread>
+#include <unordered_map>
 
 #include "options/options.h"
 
@@ -107,6 +108,7 @@ bool TSite_Exploration::Begin_Scan() {
     bool expected = false;
     if (!Exploring_Flag.compare_exchange_strong(expected, true)) return false;
     Counts.Clear();
+    Renamed_Files.clear();
     Stop_Requested_Flag.store(false);
     return true;
 }
@@ -114,6 +116,34 @@ bool TSite_Exploration::Begin_Scan() {
 void TSite_Exploration::Set_Renaming(std::uint8_t rename_to) {
     Renaming = rename_to <= 1;
     Rename_To = rename_to <= 1 ? rename_to : 2;
+}
+
+bool TSite_Exploration::Begin_Rename(std::uint8_t rename_to) {
+    if (!Has_Root_Flag || Exploring() || rename_to > 1) return false;
+    // The walk renames the root's page too, and says so when it cannot.
+    Root_Link->Set_Extension(rename_to == 0 ? ".html" : ".htm");
+    const std::string root = Root_Link->Path;
+    Set_Renaming(rename_to);
+    Drop_All_Pages();
+    Set_Root(root);
+    return true;
+}
+
+void TSite_Exploration::Follow_Renamed_Files() {
+    if (Exploring() || Renamed_Files.empty()) return;
+    const std::unordered_map<std::string, std::string> new_paths(Renamed_Files.begin(), Renamed_Files.end());
+    if (const auto renamed = new_paths.find(Root_Link->Path); renamed != new_paths.end())
+        Root_Link->Path = renamed->second;
+    for (std::size_t i = 0; i < Page_List.Count(); ++i) {
+        TURL_List& links = Page_List.Item(i).Links;
+        for (std::size_t k = 0; k < links.Count(); ++k) {
+            TExpanded_URL& link = links.Item(k);
+            if (link.State != TURL_State::Found) continue;
+            if (const auto renamed = new_paths.find(link.Path); renamed != new_paths.end())
+                link.Path = renamed->second;
+        }
+    }
+    Renamed_Files.clear();
 }
 
 void TSite_Exploration::Drop_All_Pages() {
@@ -179,8 +209,15 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     if (Slowed_Flag.load()) std::this_thread::sleep_for(Slowed_Pause);
 
     THtml_Page& page = Page_For(link, settings);
-    if (Renaming && page.Exists) page.Change_Extension(Rename_To);
     Visited.insert(link.Path);
+    if (Renaming && page.Exists) {
+        const std::string old_path = page.Path;
+        if (page.Change_Extension(Rename_To) && page.Path != old_path) {
+            Renamed_Files.emplace_back(old_path, page.Path);
+            // A later link may name the file by its new name.
+            Visited.insert(page.Path);
+        }
+    }
 
     const TNode_Handle node =
         sink.Add_Page_Node(parent, link, Page_Node_Text(link, page.Title), Page_Node_Icon(link, false), expand >= -1);

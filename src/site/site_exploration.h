@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "inspection/error_log.h"
@@ -138,6 +139,19 @@ public:
     /// Asks the next exploration to rename every page file it walks to
     /// extension mode 0 (".html") or 1 (".htm"); 2 renames nothing.
     void Set_Renaming(std::uint8_t rename_to);
+    /// Prepares a run that renames the files of the site's pages to extension
+    /// mode 0 (".html") or 1 (".htm"): the root's file is renamed first (when
+    /// that fails the root keeps its path and nothing is shown), every page is
+    /// dropped so that each is read again, the root is set afresh from its
+    /// path, and the next exploration renames every page file it walks. No
+    /// file is ever renamed onto an existing one. Only while idle; false, and
+    /// nothing done, without a root, while exploring or for another mode.
+    bool Begin_Rename(std::uint8_t rename_to);
+    /// After a rename run, points every found link that names a renamed file
+    /// by its old name at the new one, so that what is done with the link
+    /// reaches the file. Only while idle: the window calls it once the
+    /// exploration has ended, since it may read the links meanwhile.
+    void Follow_Renamed_Files();
 
     const TExpanded_URL& Root() const { return *Root_Link; }
     bool Has_Root() const { return Has_Root_Flag; }
@@ -164,6 +178,8 @@ private:
     std::atomic<bool> Slowed_Flag{false};
     bool Renaming = false;
     std::uint8_t Rename_To = 2;
+    /// The files the last rename run renamed: old path, new path.
+    std::vector<std::pair<std::string, std::string>> Renamed_Files;
 };
 
 }  // namespace brindle

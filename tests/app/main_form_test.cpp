@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "app/about_box.h"
 #include "app/ate_form.h"
 #include "app/gui_test_support.h"
+#include "app/options_form.h"
 #include "app/page_list_form.h"
 #include "app/s_rich_edit.h"
 #include "app/site_fixture.h"
@@ -29,6 +33,7 @@
 #include "app/site_tree_model.h"
 #include "options/options.h"
 #include "reports/launch.h"
+#include "support/read_only_folder.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -269,6 +274,189 @@ TEST_F(Main_Form_Test, Disable_All_Reporting_Switches_Reporting_Off_And_On) {
     box->setChecked(false);
     EXPECT_TRUE(Options().Reporting_Enabled());
     EXPECT_EQ(box->statusTip().toStdString(), Disable_Reporting_Hint);
+}
+
+// The options window
+
+/// The options as the options file holds them now.
+std::unique_ptr<TOptions> Saved_Options() {
+    auto saved = std::make_unique<TOptions>(
+        TOptions_Environment{Options().File_Path(), "/", [](std::string_view) { return std::string(); }});
+    saved->Load_Options();
+    return saved;
+}
+
+TEST_F(Main_Form_Test, Options_Shows_The_One_Options_Window_From_The_Frame_And_The_Site_Popup) {
+    TOptionsForm* form = Frame->Options_Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->isVisible()) << "made hidden with the frame";
+    EXPECT_FALSE(form->isModal());
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    Frame->Menu_Action(TFrame_Command::Options)->trigger();
+    EXPECT_TRUE(form->isVisible());
+    form->hide();
+    Frame->Button(TFrame_Command::Options)->trigger();
+    EXPECT_TRUE(form->isVisible());
+    form->showMinimized();
+    Frame->OptionsItemClick();
+    EXPECT_FALSE(form->isMinimized());
+    form->hide();
+
+    Frame->OpenNamedSite(Small_Site(QStringLiteral("site")));
+    Frame->Site_Windows().back()->Popup_Action(TSite_Command::Options)->trigger();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Frame->findChildren<TOptionsForm*>().size(), 1);
+}
+
+TEST_F(Main_Form_Test, Disable_All_Reporting_And_The_Options_Window_Follow_Each_Other) {
+    TOptionsForm* form = Frame->Options_Form();
+    Frame->OptionsItemClick();
+    QCheckBox* box = Frame->Disable_Reporting_Box();
+    const auto warnings_shown = [form] {
+        int shown = 0;
+        for (int number = 1; number <= 4; ++number) shown += form->Warning(number)->isHidden() ? 0 : 1;
+        return shown;
+    };
+    ASSERT_EQ(warnings_shown(), 0);
+
+    box->click();
+    EXPECT_FALSE(Options().Reporting_Enabled());
+    EXPECT_EQ(warnings_shown(), 4);
+    EXPECT_FALSE(form->Check_Box(TCheck_Box::ReportHTMLErrors)->isEnabled());
+    EXPECT_FALSE(form->Check_Box(TCheck_Box::ReportBrowserCompatibility)->isEnabled());
+    EXPECT_FALSE(form->Check_Box(TCheck_Box::ReportTimes)->isEnabled());
+    EXPECT_TRUE(form->Check_Box(TCheck_Box::ReportStandards)->isEnabled());
+
+    box->click();
+    EXPECT_TRUE(Options().Reporting_Enabled());
+    EXPECT_EQ(warnings_shown(), 0);
+    EXPECT_TRUE(form->Check_Box(TCheck_Box::ReportHTMLErrors)->isEnabled());
+
+    // Switched from elsewhere, the box shows it.
+    form->Set_Reporting_Enabled(false);
+    EXPECT_TRUE(box->isChecked());
+    Options().Set_Reporting_Enabled(true);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(warnings_shown(), 0);
+
+    // A frame made while reporting is off starts with the box checked.
+    Options().Set_Reporting_Enabled(false);
+    const TMainForm other(Program_Folder.path());
+    EXPECT_TRUE(other.Disable_Reporting_Box()->isChecked());
+    Options().Set_Reporting_Enabled(true);
+    EXPECT_FALSE(other.Disable_Reporting_Box()->isChecked());
+}
+
+TEST_F(Main_Form_Test, The_Options_Window_Reaches_Editors_Status_Line_And_Help) {
+    const QString page = Folder.path() + QStringLiteral("/page.html");
+    test::Write_File(Folder.path(), QStringLiteral("page.html"), "<HTML><BODY>text</BODY></HTML>\n");
+    TATEForm* editor = Frame->Edit_Page(page, nullptr);
+    ASSERT_NE(editor, nullptr);
+    TEditor_Font font = Options().Editor_Font();
+    font.Size = font.Size == 17 ? 18 : 17;
+    Options().Set_Editor_Font(font);
+    EXPECT_EQ(editor->Editor()->font().pointSize(), font.Size);
+
+    TOptionsForm* form = Frame->Options_Form();
+    Frame->OptionsItemClick();
+    QStatusTipEvent tip(QStringLiteral("Restore Saved Options"));
+    QApplication::sendEvent(form, &tip);
+    EXPECT_EQ(Frame->statusBar()->currentMessage(), QStringLiteral("Restore Saved Options"));
+
+    // The frame has no help page in its folder.
+    form->HelpBtnClick();
+    ASSERT_FALSE(Presenter->Messages().empty());
+    EXPECT_EQ(Presenter->Messages().back().Caption, "File Not Found");
+    EXPECT_EQ(Presenter->Messages().back().Text, "Sorry - no suitable Help file is present");
+}
+
+TEST_F(Main_Form_Test, Closing_The_Options_Window_Saves_Only_Changed_Options) {
+    TOptionsForm* form = Frame->Options_Form();
+    const QString file = QString::fromStdString(Options().File_Path());
+    Options().Save_Options();
+    ASSERT_TRUE(QFile::remove(file));
+
+    Frame->OptionsItemClick();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFile::exists(file)) << "nothing changed, nothing written";
+
+    Frame->OptionsItemClick();
+    Options().Add_Common_Link("/site/common.html");
+    ASSERT_TRUE(Options().Options_Changed());
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(Options().Options_Changed());
+    EXPECT_EQ(Saved_Options()->Common_Links(), std::vector<std::string>{"/site/common.html"});
+}
+
+TEST_F(Main_Form_Test, A_Failed_Save_Is_Shown_And_Keeps_The_Options_Window_Open) {
+    TOptionsForm* form = Frame->Options_Form();
+    const QString file = QString::fromStdString(Options().File_Path());
+    Options().Save_Options();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    Frame->OptionsItemClick();
+    Options().Add_Common_Link("/site/common.html");
+    {
+        const test::TRead_Only_Folder read_only(QFileInfo(file).absolutePath().toStdString());
+        if (!read_only.Is_Read_Only()) GTEST_SKIP() << "the configuration folder cannot be made read-only";
+        // The close box, then OK.
+        for (const auto close_form :
+             {+[](TOptionsForm* f) { f->close(); }, +[](TOptionsForm* f) { f->OKBtnClick(); }}) {
+            const std::size_t shown = Presenter->Messages().size();
+            close_form(form);
+            EXPECT_TRUE(form->isVisible());
+            ASSERT_EQ(Presenter->Messages().size(), shown + 1);
+            EXPECT_EQ(Presenter->Messages().back().Caption, "Error");
+            EXPECT_EQ(Presenter->Messages().back().Text, "Unable to write to " + Options().File_Path());
+            EXPECT_TRUE(Options().Options_Changed());
+        }
+
+        // Quitting reports the failure once more and still ends Brindle.
+        QSignalSpy closed(Frame.get(), &TMainForm::Closed);
+        const std::size_t shown = Presenter->Messages().size();
+        Presenter->Answer(TMessage_Result::OK);
+        Presenter->Answer(TMessage_Result::Yes);
+        Frame->FileExit();
+        const auto messages = Presenter->Messages();
+        ASSERT_EQ(messages.size(), shown + 2);
+        EXPECT_EQ(messages[shown].Caption, "Error");
+        EXPECT_EQ(messages[shown + 1].Caption, "About to leave Brindle");
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(form->isVisible());
+    }
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before) << "the old file stays whole";
+}
+
+TEST_F(Main_Form_Test, Quitting_Closes_The_Options_Window_First_And_Saves_Its_Changes) {
+    TOptionsForm* form = Frame->Options_Form();
+    QSignalSpy closed(Frame.get(), &TMainForm::Closed);
+
+    // Exit closes the options window before it asks; declining keeps Brindle.
+    Frame->OptionsItemClick();
+    Options().Add_Common_Link("/site/exit.html");
+    Presenter->Answer(TMessage_Result::No);
+    Frame->FileExit();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(Options().Options_Changed());
+    EXPECT_EQ(Saved_Options()->Common_Links(), std::vector<std::string>{"/site/exit.html"});
+    EXPECT_EQ(closed.count(), 0);
+
+    // The frame's close box, with the window open and a change unsaved.
+    Frame->OptionsItemClick();
+    Options().Add_Common_Link("/site/quit.html");
+    Presenter->Answer(TMessage_Result::Yes);
+    Frame->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Saved_Options()->Common_Links(),
+              (std::vector<std::string>{"/site/exit.html", "/site/quit.html"}));
 }
 
 TEST_F(Main_Form_Test, About_Box_Shows_The_Version_Without_Blocking) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -10,12 +12,17 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/gui_test_support.h"
 #include "app/main_form.h"
+#include "app/page_list_form.h"
 #include "app/site_fixture.h"
 #include "app/site_tree_model.h"
+#include "support/read_only_folder.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -81,6 +88,36 @@ protected:
         if (found.isEmpty()) return false;
         site->Tree_View()->setCurrentIndex(found.front());
         return true;
+    }
+
+    /// A site of ".htm" pages in folder: index.htm links to a.htm and to
+    /// c.html, which links to a.htm by another text. Returns the root.
+    static QString Write_Htm_Site(const QString& folder) {
+        test::Write_File(folder, QStringLiteral("index.htm"),
+                         "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>\n"
+                         "<A HREF=\"a.htm\">a</A> <A HREF=\"c.html\">c</A>\n</BODY></HTML>\n");
+        test::Write_File(folder, QStringLiteral("a.htm"),
+                         "<HTML><HEAD><TITLE>A</TITLE></HEAD><BODY>a</BODY></HTML>\n");
+        test::Write_File(
+            folder, QStringLiteral("c.html"),
+            "<HTML><HEAD><TITLE>C</TITLE></HEAD><BODY><A HREF=\"a.htm\">again</A></BODY></HTML>\n");
+        return folder + QStringLiteral("/index.htm");
+    }
+
+    /// The files of a folder by name.
+    static QStringList Files_In(const QString& folder) {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    /// The names of the page list's rows, relative to Folder.
+    QStringList Page_List_Rows() const {
+        QStringList rows;
+        const auto* list =
+            qobject_cast<TPageListForm*>(Frame.Find_Child_Window(TChild_Window_Kind::Page_List_Window));
+        if (list == nullptr) return rows;
+        for (const TPage_Row& row : list->Rows())
+            rows << QDir(Folder.path()).relativeFilePath(QString::fromStdString(row.Data.Path));
+        return rows;
     }
 
     QTemporaryDir Folder;
@@ -372,6 +409,179 @@ TEST_F(Site_Form_Test, Use_Page_As_Root_Explores_From_That_Page) {
     site->MakeRootNewClick();
     ASSERT_EQ(Frame.Site_Windows().size(), 2u);
     ASSERT_TRUE(Wait_Idle(Frame.Site_Windows().back()));
+}
+
+TEST_F(Site_Form_Test, Use_Page_As_Root_Keeps_The_Pages_Read_And_A_New_Root_Gets_A_Window_Of_Its_Own) {
+    TSiteForm* site = Open(test::Write_Small_Site(Folder.path()));
+    ASSERT_TRUE(Wait_Idle(site));
+    const QString a = Folder.path() + QStringLiteral("/a.html");
+    const int page_index = site->Site().Pages().Index_Of(a.toStdString());
+    ASSERT_GE(page_index, 0);
+    const THtml_Page* page = &site->Site().Pages().Item(static_cast<std::size_t>(page_index));
+    // The file changes on disk; the window keeps what it read.
+    test::Write_File(Folder.path(), QStringLiteral("a.html"),
+                     "<HTML><HEAD><TITLE>Changed</TITLE></HEAD><BODY></BODY></HTML>\n");
+
+    ASSERT_TRUE(Select(site, QStringLiteral("a.html (Page A)")));
+    site->MakeRootNewClick();
+    ASSERT_EQ(Frame.Site_Windows().size(), 2u);
+    TSiteForm* other = Frame.Site_Windows().back();
+    ASSERT_TRUE(Wait_Idle(other));
+    EXPECT_EQ(other->windowTitle(), QStringLiteral("Site View from ") + a);
+    EXPECT_EQ(test::Tree_Lines(*other->Tree_Model()), QStringList({"[page] " + a + " (Changed)"}));
+    EXPECT_TRUE(site->windowTitle().endsWith(QStringLiteral("/index.html")))
+        << "the first window is unchanged";
+
+    ASSERT_TRUE(Select(site, QStringLiteral("a.html (Page A)")));
+    site->MakeRootClick();
+    ASSERT_TRUE(Wait_Idle(site));
+    EXPECT_EQ(site->windowTitle(), QStringLiteral("Site View from ") + a);
+    EXPECT_EQ(test::Tree_Lines(*site->Tree_Model()).front(), "[page] " + a + " (Page A)");
+    EXPECT_EQ(
+        &site->Site().Pages().Item(static_cast<std::size_t>(site->Site().Pages().Index_Of(a.toStdString()))),
+        page)
+        << "a page already read is not read again";
+}
+
+TEST_F(Site_Form_Test, Rename_Asks_First_Then_Renames_The_Walked_Files_Both_Ways) {
+    const QString root = Write_Htm_Site(Folder.path());
+    TSiteForm* site = Open(root);
+    ASSERT_TRUE(Wait_Idle(site));
+    ASSERT_EQ(Page_List_Rows(), QStringList({"a.htm", "c.html", "index.htm"}));
+
+    // Declined: nothing is renamed and nothing explored.
+    site->RenameLongClick();
+    EXPECT_FALSE(site->Exploring());
+    ASSERT_EQ(Presenter->Messages().size(), 1u);
+    EXPECT_EQ(Presenter->Messages()[0].Caption, "Confirm Rename");
+    EXPECT_EQ(Presenter->Messages()[0].Text, "Do you really want to rename ALL *.htm files to *.html ?");
+    EXPECT_EQ(Files_In(Folder.path()), QStringList({"a.htm", "c.html", "index.htm"}));
+
+    Presenter->Answer(TMessage_Result::Yes);
+    site->Menu_Action(TSite_Command::Rename_Long)->trigger();
+    EXPECT_TRUE(site->Exploring());
+    ASSERT_TRUE(Wait_Idle(site));
+    EXPECT_EQ(Files_In(Folder.path()), QStringList({"a.html", "c.html", "index.html"}));
+    EXPECT_EQ(site->windowTitle(),
+              QStringLiteral("Site View from ") + Folder.path() + QStringLiteral("/index.html"));
+    // The rows of the old names are replaced; the links keep their texts and
+    // find the renamed files.
+    EXPECT_EQ(Page_List_Rows(), QStringList({"a.html", "c.html", "index.html"}));
+    const QStringList tree = test::Tree_Lines(*site->Tree_Model());
+    EXPECT_TRUE(tree.contains(QStringLiteral("  [page] a.htm (A)"))) << tree.join('\n').toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("    [repeated] a.htm"))) << tree.join('\n').toStdString();
+    ASSERT_TRUE(Select(site, QStringLiteral("a.htm (A)")));
+    site->TreeViewClick();
+    EXPECT_EQ(site->Status_Text(), Folder.path() + QStringLiteral("/a.html"))
+        << "the link reaches the renamed file";
+
+    Presenter->Answer(TMessage_Result::Yes);
+    site->Popup_Action(TSite_Command::Rename_Short)->trigger();
+    ASSERT_TRUE(Wait_Idle(site));
+    EXPECT_EQ(Presenter->Messages().back().Text, "Do you really want to rename ALL *.html files to *.htm ?");
+    EXPECT_EQ(Files_In(Folder.path()), QStringList({"a.htm", "c.htm", "index.htm"}));
+    EXPECT_EQ(Page_List_Rows(), QStringList({"a.htm", "c.htm", "index.htm"}));
+    EXPECT_EQ(Presenter->Messages().size(), 3u) << "no warning";
+}
+
+TEST_F(Site_Form_Test, A_Rename_That_Cannot_Be_Done_Warns_And_Loses_Nothing) {
+    const QString htm_page = "<HTML><HEAD><TITLE>A</TITLE></HEAD><BODY>a</BODY></HTML>\n";
+    struct {
+        const char* name;
+        bool read_only;  ///< the whole folder is read-only, else a.html is taken
+    } cases[] = {{"taken", false}, {"read-only", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString folder = Folder.path() + '/' + each.name;
+        const QString root = Write_Htm_Site(folder);
+        if (!each.read_only) test::Write_File(folder, QStringLiteral("a.html"), "another page");
+        TSiteForm* site = Open(root);
+        ASSERT_TRUE(Wait_Idle(site));
+        const QStringList files = Files_In(folder);
+        const QStringList tree = test::Tree_Lines(*site->Tree_Model());
+        const std::size_t asked = Presenter->Messages().size();
+
+        std::optional<test::TRead_Only_Folder> read_only;
+        if (each.read_only) {
+            read_only.emplace(folder.toStdString());
+            if (!read_only->Is_Read_Only()) {
+                std::cout << "skipped: the folder cannot be made read-only\n";
+                continue;
+            }
+        }
+        Presenter->Answer(TMessage_Result::Yes);
+        site->RenameLongClick();
+        ASSERT_TRUE(Wait_Idle(site));
+        read_only.reset();
+
+        // One warning per file that kept its name; the run goes on.
+        QStringList warned;
+        const auto messages = Presenter->Messages();
+        for (std::size_t i = asked + 1; i < messages.size(); ++i) {
+            EXPECT_EQ(messages[i].Caption, "Extension not changed");
+            warned << QString::fromStdString(messages[i].Text);
+        }
+        QStringList expected;
+        for (const char* name : each.read_only ? std::vector<const char*>{"index.htm", "a.htm"}
+                                               : std::vector<const char*>{"a.htm"})
+            expected << QStringLiteral("Could not change file extension of %1/%2 to .html").arg(folder, name);
+        EXPECT_EQ(warned, expected);
+
+        QFile a(folder + QStringLiteral("/a.htm"));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), htm_page.toUtf8());
+        if (each.read_only) {
+            EXPECT_EQ(Files_In(folder), files);
+            EXPECT_EQ(site->windowTitle(), QStringLiteral("Site View from ") + root);
+            EXPECT_EQ(test::Tree_Lines(*site->Tree_Model()), tree);
+        } else {
+            EXPECT_EQ(Files_In(folder), QStringList({"a.htm", "a.html", "c.html", "index.html"}));
+            QFile taken(folder + QStringLiteral("/a.html"));
+            ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+            EXPECT_EQ(taken.readAll(), QByteArray("another page"));
+        }
+    }
+}
+
+TEST_F(Site_Form_Test, Common_Links_Marked_In_The_Tree_Or_The_Page_List_Are_Hidden_At_The_Next_Exploration) {
+    Options().Set_Checked(TCheck_Box::HideCommonLinks, true);
+    TSiteForm* site = Open(test::Write_Small_Site(Folder.path()));
+    ASSERT_TRUE(Wait_Idle(site));
+    const QStringList tree = test::Tree_Lines(*site->Tree_Model());
+    const std::string picture = (Folder.path() + QStringLiteral("/pic.gif")).toStdString();
+    const std::string a = (Folder.path() + QStringLiteral("/a.html")).toStdString();
+
+    ASSERT_TRUE(Select(site, QStringLiteral("pic.gif")));
+    site->Popup_Action(TSite_Command::Mark_Common_Link)->trigger();
+    site->MarkAsCommonLinkClick();
+    EXPECT_EQ(Options().Common_Links(), std::vector<std::string>{picture}) << "marked twice, listed once";
+    EXPECT_EQ(test::Tree_Lines(*site->Tree_Model()), tree) << "the tree changes at the next exploration";
+
+    auto* list = qobject_cast<TPageListForm*>(Frame.Find_Child_Window(TChild_Window_Kind::Page_List_Window));
+    ASSERT_NE(list, nullptr);
+    const QStringList rows = Page_List_Rows();
+    list->Select_Row(static_cast<int>(rows.indexOf(QStringLiteral("a.html"))));
+    list->Command_Action(TPage_List_Command::Mark_As_Common_Link)->trigger();
+    EXPECT_EQ(Options().Common_Links(), (std::vector<std::string>{a, picture}));
+
+    site->RescanClick();
+    ASSERT_TRUE(Wait_Idle(site));
+    // Neither the picture nor a.html with what lies below it is shown.
+    QStringList expected = tree;
+    const int a_node = static_cast<int>(expected.indexOf(QStringLiteral("  [page] a.html (Page A)")));
+    ASSERT_GE(a_node, 0);
+    while (a_node + 1 < expected.size() && expected[a_node + 1].startsWith(QStringLiteral("    ")))
+        expected.removeAt(a_node + 1);
+    expected.removeAt(a_node);
+    ASSERT_EQ(expected.removeAll(QStringLiteral("  [image] pic.gif")), 1);
+    EXPECT_EQ(test::Tree_Lines(*site->Tree_Model()), expected);
+    EXPECT_EQ(site->Site().Pages().Index_Of(a), -1) << "a hidden common link is not walked";
+
+    // Only while common links are hidden.
+    Options().Set_Checked(TCheck_Box::HideCommonLinks, false);
+    site->RescanClick();
+    ASSERT_TRUE(Wait_Idle(site));
+    EXPECT_EQ(test::Tree_Lines(*site->Tree_Model()), tree);
 }
 
 TEST_F(Site_Form_Test, The_Site_Menu_Joins_The_Menu_Bar_While_The_Window_Is_Active) {

@@ -170,6 +170,118 @@ TEST_F(Site_Exploration, Redraw_Rereads_Only_Changed_Pages) {
     EXPECT_NE(Sink.Walked[0], before[0]);
 }
 
+// Renaming the site's files
+
+TEST_F(Site_Exploration, A_Rename_Run_Renames_Every_Walked_Page_File_Both_Ways) {
+    const std::string root = Page("index.htm", "Home",
+                                  "<A HREF=a.htm>a</A><A HREF=c.html>c</A><A HREF=sub/b>b</A>"
+                                  "<IMG SRC=pic.gif ALT=p>");
+    Page("a.htm", "A", "");
+    // c links to a by the name it will have after the rename.
+    Page("c.html", "C", "<A HREF=a.html>a again</A>");
+    Page("sub/b", "B", "");  // a file without extension counts as a page
+    Folder.Write("pic.gif", "GIF89a");
+    Page("unlinked.htm", "U", "");
+    Explore(root);
+
+    ASSERT_TRUE(Site.Begin_Rename(0));
+    // The root is renamed at once; the pages are all read again.
+    EXPECT_EQ(Site.Root().Path, Folder.Path("index.html"));
+    EXPECT_EQ(Site.Pages().Count(), 0u);
+    const std::string new_root = Folder.Path("index.html");
+    // The links keep their old names and are still found; a page met by its
+    // old and its new name is walked once.
+    EXPECT_EQ(Explore_Again(),
+              (Rows{"[page] " + new_root + " (Home)", "      [page] a.htm (A)", "      [page] c.html (C)",
+                    "            [repeated] a.html", "      [page] sub/b (B)", "      [image] pic.gif"}));
+    EXPECT_TRUE(Sink.Renamed);
+    EXPECT_TRUE(Presenter->Messages().empty());
+    for (const char* name : {"index.html", "a.html", "c.html", "sub/b.html", "pic.gif", "unlinked.htm"})
+        EXPECT_TRUE(std::filesystem::exists(Folder.Path(name))) << name;
+    for (const char* name : {"index.htm", "a.htm", "sub/b"})
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path(name))) << name;
+    EXPECT_GE(Site.Pages().Index_Of(Folder.Path("a.html")), 0);
+    EXPECT_EQ(Site.Pages().Index_Of(Folder.Path("a.htm")), -1);
+    // Once the run has ended the links name the files as they are now.
+    const THtml_Page& home = Site.Pages().Item(static_cast<std::size_t>(Site.Pages().Index_Of(new_root)));
+    EXPECT_EQ(home.Links.Item(0).Path, Folder.Path("a.htm"));
+    Site.Follow_Renamed_Files();
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < home.Links.Count(); ++k) paths.push_back(home.Links.Item(k).Path);
+    EXPECT_EQ(paths, (std::vector<std::string>{Folder.Path("a.html"), Folder.Path("c.html"),
+                                               Folder.Path("sub/b.html"), Folder.Path("pic.gif")}));
+
+    // Back again: every walked page ends in ".htm", also the one that ended
+    // in ".html" before the first run. The next exploration renames nothing.
+    ASSERT_TRUE(Site.Begin_Rename(1));
+    Explore_Again();
+    for (const char* name : {"index.htm", "a.htm", "c.htm", "pic.gif", "unlinked.htm"})
+        EXPECT_TRUE(std::filesystem::exists(Folder.Path(name))) << name;
+    for (const char* name : {"index.html", "a.html", "c.html"})
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path(name))) << name;
+    Site.Drop_All_Pages();
+    Explore_Again();
+    EXPECT_FALSE(Sink.Renamed);
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path("a.htm")));
+    EXPECT_TRUE(Presenter->Messages().empty());
+}
+
+TEST_F(Site_Exploration, Renaming_To_The_Extension_The_Pages_Have_Renames_Nothing_But_Reads_Every_Page) {
+    const std::string root = Page("index.html", "Home", "<A HREF=a.html>a</A>");
+    Page("a.html", "A", "");
+    Explore(root);
+    const Rows first = Sink.Nodes;
+    const std::vector<const THtml_Page*> before = Sink.Walked;
+
+    ASSERT_TRUE(Site.Begin_Rename(0));
+    Sink.Walked.clear();
+    EXPECT_EQ(Explore_Again(), first);
+    ASSERT_EQ(Sink.Walked.size(), 2u);
+    EXPECT_NE(Sink.Walked[0], before[0]);
+    EXPECT_NE(Sink.Walked[1], before[1]);
+    EXPECT_EQ(Folder.Read("a.html"), "<HTML><HEAD><TITLE>A</TITLE></HEAD><BODY></BODY></HTML>\n");
+    EXPECT_TRUE(Presenter->Messages().empty());
+}
+
+TEST_F(Site_Exploration, A_Rename_Onto_A_Name_In_Use_Is_Refused_And_Both_Files_Stay) {
+    const std::string root = Page("index.htm", "Home", "<A HREF=a.htm>a</A>");
+    Page("a.htm", "A", "");
+    Folder.Write("index.html", "other root");
+    Folder.Write("a.html", "other a");
+    Explore(root);
+
+    ASSERT_TRUE(Site.Begin_Rename(0));
+    // The root keeps its name without a word; the walk then says it could
+    // not rename it, and the same for the other page.
+    EXPECT_EQ(Site.Root().Path, root);
+    EXPECT_TRUE(Presenter->Messages().empty());
+    Explore_Again();
+    const auto messages = Presenter->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const std::string page = Folder.Path(i == 0 ? "index.htm" : "a.htm");
+        EXPECT_EQ(messages[i].Caption, "Extension not changed");
+        EXPECT_EQ(messages[i].Text, "Could not change file extension of " + page + " to .html");
+    }
+    EXPECT_EQ(Folder.Read("index.html"), "other root");
+    EXPECT_EQ(Folder.Read("a.html"), "other a");
+    EXPECT_EQ(Folder.Read("a.htm"), "<HTML><HEAD><TITLE>A</TITLE></HEAD><BODY></BODY></HTML>\n");
+    EXPECT_GE(Site.Pages().Index_Of(Folder.Path("a.htm")), 0);
+}
+
+TEST_F(Site_Exploration, A_Rename_Run_Needs_A_Root_An_Idle_Site_And_A_Target_Extension) {
+    EXPECT_FALSE(Site.Begin_Rename(0)) << "no root";
+    const std::string root = Page("index.htm", "Home", "");
+    Site.Set_Root(root);
+    EXPECT_FALSE(Site.Begin_Rename(2));
+    EXPECT_TRUE(std::filesystem::exists(root));
+    ASSERT_TRUE(Site.Begin_Scan());
+    EXPECT_FALSE(Site.Begin_Rename(0)) << "while exploring";
+    Site.Execute(Sink, Options);
+    EXPECT_FALSE(Sink.Renamed);
+    EXPECT_TRUE(std::filesystem::exists(root));
+}
+
 TEST(Node_Icons, Follow_Kind_State_And_Anchor) {
     test_support::TTemp_Folder folder;
     folder.Write("page.html", "<A NAME=x>");
