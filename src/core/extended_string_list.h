@@ -207,6 +207,20 @@ public:
 
 private:
     bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
+    /// p names a character of the list.
+    bool Is_Character(TText_Position p) const {
+        return Has_Line(p.Line) && p.Column >= 1 &&
+               static_cast<std::size_t>(p.Column) <= Lines[static_cast<std::size_t>(p.Line)].size();
+    }
+    /// Calls visit(line, text, first, last) for each line's share, columns
+    /// first to last of the line's text, of the characters that a walk from `from` to `to` passes, in text
+    /// order, until visit answers false; such a walk also ends at
+    /// Last_Position. Handles only the common
+    /// case of three positions that name characters, `from` not after `to`,
+    /// and answers false, having visited nothing, for any other; the callers
+    /// then walk one position at a time.
+    template <typename TVisit>
+    bool Visit_Runs(TText_Position from, TText_Position to, TVisit visit) const;
     void Move_To_Next_Line(TText_Position& p) const;
     void Move_To_Previous_Line(TText_Position& p) const;
     void Load_Text(std::string_view text);

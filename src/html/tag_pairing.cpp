@@ -71,13 +71,18 @@ public:
     /// The first token that closes an element of id, searching from index on,
     /// or Not_Found.
     std::int32_t First_Closer(TTag_Id id, std::int32_t index) {
-        if (index >= Tokens.Count()) return Not_Found;
+        if (index >= Tokens.Count() || !Has_Closers(id)) return Not_Found;
         std::vector<std::int32_t>& first = By_Kind[id];
         if (first.empty()) Build(id, first);
         return first[static_cast<std::size_t>(index)];
     }
 
 private:
+    static bool Has_Closers(TTag_Id id) {
+        const TCloser_Row& row = Closers[id < Tag_Id_Count ? id : 0];
+        return !row.Start_Tags.Is_Empty() || !row.End_Tags.Is_Empty();
+    }
+
     void Build(TTag_Id id, std::vector<std::int32_t>& first) const {
         const std::int32_t count = Tokens.Count();
         first.assign(static_cast<std::size_t>(count) + 1, Not_Found);
