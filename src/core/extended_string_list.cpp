@@ -191,8 +191,8 @@ TFound_Char TExtended_String_List::Skip_Blanks(TText_Position from, TText_Positi
 }
 
 std::string TExtended_String_List::Substring(TText_Position from, TText_Position to) const {
+    if (const std::optional<std::string_view> view = Substring_View(from, to)) return std::string(*view);
     std::string text;
-    if (Position_Less(to, from)) return text;
     std::size_t size = 0;
     if (Visit_Runs(from, to, [&size](std::int32_t, const std::string&, std::int32_t first, std::int32_t last) {
             size += static_cast<std::size_t>(last - first + 1);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,6 +182,25 @@ public:
     /// the text or once past `to`, so a `to` that names no character still
     /// ends the text.
     std::string Substring(TText_Position from, TText_Position to) const;
+
+    /// What Substring(from, to) gives, as a view into the list's own text,
+    /// when that text lies within one line (always the case for an empty
+    /// text); nothing otherwise, and then the caller takes Substring. The view
+    /// is valid until the line changes.
+    std::optional<std::string_view> Substring_View(TText_Position from, TText_Position to) const {
+        if (Position_Less(to, from)) return std::string_view();
+        if (from.Line != to.Line && from.Line != Last.Line) return std::nullopt;
+        if (!Is_Character(from) || !Is_Character(to) || !Is_Character(Last)) return std::nullopt;
+        // A walk from `from` also ends at Last when it meets it.
+        const TText_Position end = !Position_Less(Last, from) && Position_Less(Last, to) ? Last : to;
+        if (end.Line != from.Line) return std::nullopt;
+        const std::string_view text = std::string_view(Lines[static_cast<std::size_t>(from.Line)])
+                                          .substr(static_cast<std::size_t>(from.Column) - 1,
+                                                  static_cast<std::size_t>(end.Column - from.Column + 1));
+        // A walk drops NUL characters, which only a replaced line can hold.
+        if (text.find('\0') != std::string_view::npos) return std::nullopt;
+        return text;
+    }
 
     /// Substring(bounds.Start, bounds.Finish).
     std::string Bounds_Text(const TSubstring_Bounds& bounds) const {

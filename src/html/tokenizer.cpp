@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -262,7 +263,10 @@ void TTokenizer::Read_Tag_Name() {
     TText_Position from = Lines.Position_After(Current.Start);
     if (Current.Token_Type() == TToken_Type::End_Tag) from = Lines.Position_After(from);
     const TText_Position to = Lines.Position_Before(P);
-    Current.Set_Name(Lines.Substring(from, to));
+    if (const std::optional<std::string_view> name = Lines.Substring_View(from, to))
+        Current.Set_Name(*name);
+    else
+        Current.Set_Name(Lines.Substring(from, to));
     if (Current.Tag_Id() == Tag_Unknown)
         Log.Log_Kind_At(TInspection_Kind::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
                         "<" + Current.Name() + ">");

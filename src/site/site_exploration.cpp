@@ -135,6 +135,8 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         } catch (const std::exception& error) {
             Report_Exception(error, Exploration_Area, Settings_Place);
         }
+        // The pages of a site link to the same files over and over: each is looked at once.
+        const TFile_Facts_Cache file_facts;
         Walk_The_Web(sink, options, 0, *Root_Link, settings, options.Expand(), options.Depth());
     } catch (const std::exception& error) {
         // One failure must not leave the site stuck in the exploring state.
