@@ -95,9 +95,12 @@ struct TCheck_Node {
     std::vector<std::unique_ptr<TCheck_Node>> Children;
 };
 
-/// Keeps the tree the walk builds; nothing is shown while it runs.
+/// Keeps the tree the walk builds; nothing is shown while it runs. Told not
+/// to record (for --quiet, which prints only the status), it keeps nothing.
 class TTree_Recorder final : public TExploration_Sink {
 public:
+    explicit TTree_Recorder(bool record) : Record(record) {}
+
     TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
                                bool) override {
         return Add(parent, text, icon);
@@ -119,10 +122,13 @@ public:
 
 private:
     TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon) {
+        if (!Record) return 0;
         auto& siblings = parent == 0 ? Roots : reinterpret_cast<TCheck_Node*>(parent)->Children;
         siblings.push_back(std::make_unique<TCheck_Node>(TCheck_Node{text, icon, {}}));
         return reinterpret_cast<TNode_Handle>(siblings.back().get());
     }
+
+    bool Record;
 };
 
 void Print_Tree(std::ostream& out, const std::vector<std::unique_ptr<TCheck_Node>>& nodes, int level) {
@@ -257,7 +263,7 @@ int Run(int argc, char** argv) {
 
     TSite_Exploration site;
     site.Set_Root(arguments.Root);
-    TTree_Recorder tree;
+    TTree_Recorder tree(!arguments.Quiet);
     if (site.Begin_Scan()) site.Execute(tree, options);
 
     if (arguments.Quiet) std::cout << site.Status() << '\n';

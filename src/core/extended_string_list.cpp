@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -44,25 +45,43 @@ TExtended_String_List TExtended_String_List::From_Text(std::string_view text) {
 }
 
 void TExtended_String_List::Load_Text(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
+    const char* const data = text.data();
+    if (const void* nul = std::memchr(data, '\0', text.size()))
+        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - data));
+    const char* const end = data + text.size();
 
     // Each line gets room for one more character: the page loader appends a
     // blank to every line, which would otherwise reallocate every one of them.
+    // Offsets count two characters for every line end, whatever the file used,
+    // so that they agree with the lines as the editor saves them.
     std::vector<std::string> lines;
-    const auto add_line = [&lines](std::string_view line) {
+    TInteger_List offsets;
+    std::int32_t offset = -1;
+    const auto add_line = [&](const char* first, const char* last) {
+        const auto size = static_cast<std::size_t>(last - first);
         std::string& added = lines.emplace_back();
-        added.reserve(line.size() + 1);
-        added.assign(line);
+        added.reserve(size + 1);
+        added.assign(first, size);
+        offsets.Add(offset);
+        offset += static_cast<std::int32_t>(size) + 2;
     };
-    std::size_t line_start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r') continue;
-        add_line(text.substr(line_start, i - line_start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // CR LF is one line end
-        line_start = i + 1;
+    // A file without CR is split on LF alone, the common case on this platform.
+    const bool has_cr = std::memchr(data, '\r', text.size()) != nullptr;
+    const char* line_start = data;
+    while (line_start < end) {
+        const auto rest = static_cast<std::size_t>(end - line_start);
+        const char* line_end = static_cast<const char*>(std::memchr(line_start, '\n', rest));
+        if (has_cr) {
+            const char* const search_end = line_end != nullptr ? line_end : end;
+            if (const void* cr = std::memchr(line_start, '\r', static_cast<std::size_t>(search_end - line_start)))
+                line_end = static_cast<const char*>(cr);
+        }
+        if (line_end == nullptr) break;
+        add_line(line_start, line_end);
+        if (*line_end == '\r' && line_end + 1 < end && line_end[1] == '\n') ++line_end;  // CR LF is one line end
+        line_start = line_end + 1;
     }
-    if (line_start < text.size()) add_line(text.substr(line_start));
+    if (line_start < end) add_line(line_start, end);
 
     if (lines.empty()) throw ENull_List("Zero lines in file");
 
@@ -71,14 +90,6 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     if (first == lines.size()) throw ENull_List("No text in file");
     std::size_t last = lines.size() - 1;
     while (lines[last].empty()) --last;
-
-    // Offsets count two characters for every line end, whatever the file used,
-    // so that they agree with the lines as the editor saves them.
-    TInteger_List offsets;
-    offsets.Add(-1);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        offsets.Add(offsets.Item(static_cast<std::int32_t>(i - 1)) +
-                    static_cast<std::int32_t>(lines[i - 1].size()) + 2);
 
     Lines = std::move(lines);
     First = {static_cast<std::int32_t>(first), 1};
@@ -115,6 +126,19 @@ void TExtended_String_List::Advance(TText_Position& p, std::int32_t n) const {
     for (; n > 0 && p != Last; --n) Next_Position(p);
 }
 
+template <typename TVisit>
+bool TExtended_String_List::Visit_Runs(TText_Position from, TText_Position to, TVisit visit) const {
+    if (!Is_Character(from) || !Is_Character(to) || !Is_Character(Last) || Position_Less(to, from)) return false;
+    // The walk stops at Last when it meets it, that is when Last lies between.
+    const TText_Position end = !Position_Less(Last, from) && Position_Less(Last, to) ? Last : to;
+    for (std::int32_t line = from.Line; line <= end.Line; ++line) {
+        const std::int32_t first = line == from.Line ? from.Column : 1;
+        const std::int32_t last = line == end.Line ? end.Column : Line_Length(line);
+        if (first <= last && !visit(line, Lines[static_cast<std::size_t>(line)], first, last)) break;
+    }
+    return true;
+}
+
 namespace {
 
 /// Walks from `from` up to and including `limit` and returns the first
@@ -138,16 +162,51 @@ TFound_Char Walk_Until(const TExtended_String_List& lines, TText_Position from, 
 }  // namespace
 
 TFound_Char TExtended_String_List::Find_Char(char ch, TText_Position from, TText_Position limit) const {
+    TFound_Char found;
+    const auto search = [&](std::int32_t line_index, const std::string& line, std::int32_t first, std::int32_t last) {
+        const char* const start = line.data() + first - 1;
+        const void* at = std::memchr(start, ch, static_cast<std::size_t>(last - first + 1));
+        if (at == nullptr) return true;
+        found = {true, ch, {line_index, static_cast<std::int32_t>(static_cast<const char*>(at) - line.data()) + 1}};
+        return false;
+    };
+    if (Visit_Runs(from, limit, search)) return found;
     return Walk_Until(*this, from, limit, [ch](char c) { return c == ch; });
 }
 
 TFound_Char TExtended_String_List::Skip_Blanks(TText_Position from, TText_Position limit) const {
-    return Walk_Until(*this, from, limit, [](char c) { return c != ' ' && c != '\0'; });
+    const auto wanted = [](char c) { return c != ' ' && c != '\0'; };
+    TFound_Char found;
+    const auto search = [&](std::int32_t line_index, const std::string& line, std::int32_t first, std::int32_t last) {
+        for (std::int32_t column = first; column <= last; ++column) {
+            const char c = line[static_cast<std::size_t>(column) - 1];
+            if (!wanted(c)) continue;
+            found = {true, c, {line_index, column}};
+            return false;
+        }
+        return true;
+    };
+    if (Visit_Runs(from, limit, search)) return found;
+    return Walk_Until(*this, from, limit, wanted);
 }
 
 std::string TExtended_String_List::Substring(TText_Position from, TText_Position to) const {
+    if (const std::optional<std::string_view> view = Substring_View(from, to)) return std::string(*view);
     std::string text;
-    if (Position_Less(to, from)) return text;
+    std::size_t size = 0;
+    if (Visit_Runs(from, to, [&size](std::int32_t, const std::string&, std::int32_t first, std::int32_t last) {
+            size += static_cast<std::size_t>(last - first + 1);
+            return true;
+        })) {
+        text.reserve(size);
+        Visit_Runs(from, to, [&text](std::int32_t, const std::string& line, std::int32_t first, std::int32_t last) {
+            text.append(line, static_cast<std::size_t>(first) - 1, static_cast<std::size_t>(last - first + 1));
+            return true;
+        });
+        // The walk drops NUL characters, which only a replaced line can hold.
+        if (std::memchr(text.data(), '\0', text.size()) != nullptr) std::erase(text, '\0');
+        return text;
+    }
     TText_Position p = from;
     for (;;) {
         const char c = Char_At(p);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,6 +183,25 @@ public:
     /// ends the text.
     std::string Substring(TText_Position from, TText_Position to) const;
 
+    /// What Substring(from, to) gives, as a view into the list's own text,
+    /// when that text lies within one line (always the case for an empty
+    /// text); nothing otherwise, and then the caller takes Substring. The view
+    /// is valid until the line changes.
+    std::optional<std::string_view> Substring_View(TText_Position from, TText_Position to) const {
+        if (Position_Less(to, from)) return std::string_view();
+        if (from.Line != to.Line && from.Line != Last.Line) return std::nullopt;
+        if (!Is_Character(from) || !Is_Character(to) || !Is_Character(Last)) return std::nullopt;
+        // A walk from `from` also ends at Last when it meets it.
+        const TText_Position end = !Position_Less(Last, from) && Position_Less(Last, to) ? Last : to;
+        if (end.Line != from.Line) return std::nullopt;
+        const std::string_view text = std::string_view(Lines[static_cast<std::size_t>(from.Line)])
+                                          .substr(static_cast<std::size_t>(from.Column) - 1,
+                                                  static_cast<std::size_t>(end.Column - from.Column + 1));
+        // A walk drops NUL characters, which only a replaced line can hold.
+        if (text.find('\0') != std::string_view::npos) return std::nullopt;
+        return text;
+    }
+
     /// Substring(bounds.Start, bounds.Finish).
     std::string Bounds_Text(const TSubstring_Bounds& bounds) const {
         return Substring(bounds.Start, bounds.Finish);
@@ -207,6 +227,20 @@ public:
 
 private:
     bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
+    /// p names a character of the list.
+    bool Is_Character(TText_Position p) const {
+        return Has_Line(p.Line) && p.Column >= 1 &&
+               static_cast<std::size_t>(p.Column) <= Lines[static_cast<std::size_t>(p.Line)].size();
+    }
+    /// Calls visit(line, text, first, last) for each line's share, columns
+    /// first to last of the line's text, of the characters that a walk from `from` to `to` passes, in text
+    /// order, until visit answers false; such a walk also ends at
+    /// Last_Position. Handles only the common
+    /// case of three positions that name characters, `from` not after `to`,
+    /// and answers false, having visited nothing, for any other; the callers
+    /// then walk one position at a time.
+    template <typename TVisit>
+    bool Visit_Runs(TText_Position from, TText_Position to, TVisit visit) const;
     void Move_To_Next_Line(TText_Position& p) const;
     void Move_To_Previous_Line(TText_Position& p) const;
     void Load_Text(std::string_view text);

@@ -186,9 +186,48 @@ bool Equal_Ignoring_Case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && Starts_With_Ignoring_Case(a, b);
 }
 
+namespace {
+/// The cache in force on this thread; a plain pointer, valid for the thread's whole life.
+thread_local TFile_Facts_Cache* Active_Cache = nullptr;
+
+TFile_Facts Status_Of(const std::string& path);
+}  // namespace
+
+TFile_Facts_Cache::TFile_Facts_Cache() {
+    if (Active_Cache != nullptr) return;
+    Active_Cache = this;
+    In_Force = true;
+}
+
+TFile_Facts_Cache::~TFile_Facts_Cache() {
+    if (In_Force) Active_Cache = nullptr;
+}
+
+TFile_Facts_Cache* TFile_Facts_Cache::Active() { return Active_Cache; }
+
+const TFile_Facts* TFile_Facts_Cache::Find(const std::string& path) const {
+    const auto found = Facts.find(path);
+    return found == Facts.end() ? nullptr : &found->second;
+}
+
+void TFile_Facts_Cache::Remember(const std::string& path, const TFile_Facts& facts) { Facts[path] = facts; }
+
+void TFile_Facts_Cache::Forget(const std::string& path) { Facts.erase(path); }
+
 TFile_Facts Read_File_Facts(const std::string& path) {
+    if (!Is_Absolute(path) || path.find('\0') != std::string::npos) return {};
+    TFile_Facts_Cache* const cache = Active_Cache;
+    if (cache == nullptr) return Status_Of(path);
+    if (const TFile_Facts* known = cache->Find(path)) return *known;
+    const TFile_Facts facts = Status_Of(path);
+    cache->Remember(path, facts);
+    return facts;
+}
+
+namespace {
+/// The facts of an absolute path without NUL, from one status call.
+TFile_Facts Status_Of(const std::string& path) {
     TFile_Facts facts;
-    if (!Is_Absolute(path) || path.find('\0') != std::string::npos) return facts;
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         // Absence in all its forms is quiet; anything else leaves the question open.
@@ -211,8 +250,13 @@ TFile_Facts Read_File_Facts(const std::string& path) {
     facts.Modified = TFile_Time(std::chrono::duration_cast<TFile_Time::duration>(since_epoch));
     return facts;
 }
+}  // namespace
 
 bool Rename_File_No_Replace(const std::string& from, const std::string& to) {
+    if (TFile_Facts_Cache* const cache = Active_Cache) {
+        cache->Forget(from);
+        cache->Forget(to);
+    }
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     // Some file systems (and old kernels) do not offer the no-replace rename;
     // only then fall back to link and unlink, which is just as safe.

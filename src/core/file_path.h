@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace brindle {
 
@@ -103,8 +104,37 @@ struct TFile_Facts {
 
 /// Reads the facts of `path` with a single status call. Never throws. A path
 /// that is empty, not absolute, contains a NUL character, or is too long for
-/// the file system names no file.
+/// the file system names no file. While a TFile_Facts_Cache lives on the
+/// calling thread, each path is looked at only the first time.
 TFile_Facts Read_File_Facts(const std::string& path);
+
+/// The facts of the files one exploration meets, each read once. A site's
+/// pages link to the same few files over and over; while an object of this
+/// class lives, Read_File_Facts on the thread that made it answers every path
+/// after the first from what it read then, and Rename_File_No_Replace on that
+/// thread forgets both names it touches, so that the exploration's own renames
+/// are seen. Changes made to the disk by anyone else meanwhile are not seen
+/// until the object is gone, so it should live no longer than one pass over a
+/// site. While one lives, another made on the same thread changes nothing.
+class TFile_Facts_Cache {
+public:
+    TFile_Facts_Cache();
+    ~TFile_Facts_Cache();
+    TFile_Facts_Cache(const TFile_Facts_Cache&) = delete;
+    TFile_Facts_Cache& operator=(const TFile_Facts_Cache&) = delete;
+
+    /// The cache in force on the calling thread, or null.
+    static TFile_Facts_Cache* Active();
+    /// The facts read before for `path`, or null.
+    const TFile_Facts* Find(const std::string& path) const;
+    void Remember(const std::string& path, const TFile_Facts& facts);
+    void Forget(const std::string& path);
+
+private:
+    std::unordered_map<std::string, TFile_Facts> Facts;
+    /// This object is the one in force (it was the first on its thread).
+    bool In_Force = false;
+};
 
 /// Renames `from` to `to` only if nothing is named `to` yet, atomically: false
 /// (and nothing changed) when `to` exists, `from` is missing or the rename fails

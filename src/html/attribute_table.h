@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/id_set.h"
+#include "core/name_index.h"
 #include "html/element_table.h"
 
 namespace brindle {
@@ -311,44 +312,30 @@ static_assert(std::ranges::all_of(Attribute_Table,
                                   }),
               "every attribute accepts some class of value, and only classes of the class table");
 
-/// Attribute ids 1..109 ordered by name, for the binary search of Attribute_Id_Of.
-constexpr std::array<TAttribute_Id, Attribute_Id_Count - 1> Make_Attribute_Name_Index() {
-    std::array<TAttribute_Id, Attribute_Id_Count - 1> index{};
-    for (std::size_t i = 0; i < index.size(); ++i) index[i] = static_cast<TAttribute_Id>(i + 1);
-    std::sort(index.begin(), index.end(), [](TAttribute_Id a, TAttribute_Id b) {
-        return Attribute_Table[a].Name < Attribute_Table[b].Name;
-    });
-    return index;
-}
-inline constexpr auto Attribute_Name_Index = Make_Attribute_Name_Index();
-
-static_assert(std::ranges::adjacent_find(Attribute_Name_Index,
-                                         [](TAttribute_Id a, TAttribute_Id b) {
-                                             return !(Attribute_Table[a].Name < Attribute_Table[b].Name);
-                                         }) == Attribute_Name_Index.end(),
-              "attribute names must be distinct, so that the sorted index finds each one");
-
 /// The longest attribute name; longer names cannot match.
 inline constexpr std::size_t Longest_Attribute_Name = 12;
 static_assert(std::ranges::max(Attribute_Table, {}, [](const TAttribute_Row& row) {
                   return row.Name.size();
               }).Name.size() == Longest_Attribute_Name);
+
+/// The names of attributes 1..109, for Attribute_Id_Of.
+constexpr std::array<TName_Entry, Attribute_Id_Count - 1> Attribute_Names() {
+    std::array<TName_Entry, Attribute_Id_Count - 1> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = {Attribute_Table[i + 1].Name, static_cast<TAttribute_Id>(i + 1)};
+    return names;
+}
+using TAttribute_Name_Index = TName_Index<Attribute_Id_Count - 1, Longest_Attribute_Name>;
+static_assert(TAttribute_Name_Index::Is_Sound(Attribute_Names()),
+              "attribute names must be distinct, so that the index finds each one");
+inline constexpr TAttribute_Name_Index Attribute_Name_Index(Attribute_Names());
 }  // namespace detail
 
 /// The attribute id of a name as written: the row whose name equals the name
 /// upper-cased, or 0 when none does (the empty name included). No blanks are
 /// removed.
 constexpr TAttribute_Id Attribute_Id_Of(std::string_view name) {
-    if (name.empty() || name.size() > detail::Longest_Attribute_Name) return Attribute_Unknown;
-    char buffer[detail::Longest_Attribute_Name] = {};
-    for (std::size_t i = 0; i < name.size(); ++i) buffer[i] = detail::Upper(name[i]);
-    const std::string_view upper(buffer, name.size());
-    const auto& index = detail::Attribute_Name_Index;
-    const auto* found = std::lower_bound(
-        index.begin(), index.end(), upper,
-        [](TAttribute_Id id, std::string_view key) { return detail::Attribute_Table[id].Name < key; });
-    if (found != index.end() && detail::Attribute_Table[*found].Name == upper) return *found;
-    return Attribute_Unknown;
+    return detail::Attribute_Name_Index.Find(name, Attribute_Unknown);
 }
 
 /// The row of an attribute id; ids past the table give the row of id 0.

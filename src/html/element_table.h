@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/id_set.h"
+#include "core/name_index.h"
 
 namespace brindle {
 
@@ -210,26 +211,22 @@ constexpr bool Elements_Are_Sorted() {
 }
 static_assert(Elements_Are_Sorted(), "element rows 3..116 must be in alphabetical order");
 
-/// Element ids 3..116 ordered by their names as written (so "!DOCTYPE" comes
-/// first), for the binary search of Tag_Id_Of.
-constexpr std::array<TTag_Id, Tag_Id_Count - First_Element_Id> Make_Name_Index() {
-    std::array<TTag_Id, Tag_Id_Count - First_Element_Id> index{};
-    for (std::size_t i = 0; i < index.size(); ++i)
-        index[i] = static_cast<TTag_Id>(i + First_Element_Id);
-    std::sort(index.begin(), index.end(), [](TTag_Id a, TTag_Id b) {
-        return Element_Table[a].Name < Element_Table[b].Name;
-    });
-    return index;
-}
-inline constexpr auto Name_Index = Make_Name_Index();
-
 /// The longest element name; longer names cannot match.
 inline constexpr std::size_t Longest_Name = 10;
 static_assert(std::ranges::max(Element_Table, {}, [](const TElement_Row& row) {
                   return row.Name.size();
               }).Name.size() == Longest_Name);
 
-constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+/// The names of elements 3..116, for Tag_Id_Of.
+constexpr std::array<TName_Entry, Tag_Id_Count - First_Element_Id> Element_Names() {
+    std::array<TName_Entry, Tag_Id_Count - First_Element_Id> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = {Element_Table[i + First_Element_Id].Name, static_cast<TTag_Id>(i + First_Element_Id)};
+    return names;
+}
+using TElement_Name_Index = TName_Index<Tag_Id_Count - First_Element_Id, Longest_Name>;
+static_assert(TElement_Name_Index::Is_Sound(Element_Names()), "element names must be upper case and distinct");
+inline constexpr TElement_Name_Index Element_Name_Index(Element_Names());
 }  // namespace detail
 
 /// The element id of a tag name: 2 for a name beginning "!--", otherwise the
@@ -237,16 +234,7 @@ constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c
 /// empty name included). No blanks are removed.
 constexpr TTag_Id Tag_Id_Of(std::string_view name) {
     if (name.starts_with("!--")) return Tag_Comment;
-    if (name.empty() || name.size() > detail::Longest_Name) return Tag_Unknown;
-    char buffer[detail::Longest_Name] = {};
-    for (std::size_t i = 0; i < name.size(); ++i) buffer[i] = detail::Upper(name[i]);
-    const std::string_view upper(buffer, name.size());
-    const auto& index = detail::Name_Index;
-    const auto* found = std::lower_bound(index.begin(), index.end(), upper, [](TTag_Id id, std::string_view key) {
-        return detail::Element_Table[id].Name < key;
-    });
-    if (found != index.end() && detail::Element_Table[*found].Name == upper) return *found;
-    return Tag_Unknown;
+    return detail::Element_Name_Index.Find(name, Tag_Unknown);
 }
 
 /// The row of an element id; ids past the table give the row of id 0.

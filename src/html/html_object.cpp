@@ -25,6 +25,8 @@ THtml_Object_List& THtml_Object_List::operator=(THtml_Object_List&& other) noexc
 
 THtml_Object& THtml_Object_List::Add(std::unique_ptr<THtml_Object> object) {
     if (!object) throw std::invalid_argument("null element object added to a list");
+    // Room for a few children at once saves growing the list twice for most elements.
+    if (Items.empty()) Items.reserve(4);
     return *Items.emplace_back(std::move(object));
 }
 

@@ -8,6 +8,8 @@ TTag_Attribute_Value::TTag_Attribute_Value(std::string name, std::string value)
     : Name_Text(std::move(name)), Id(Attribute_Id_Of(Name_Text)), Value_Text(std::move(value)) {}
 
 TTag_Attribute_Value& TTag_Attribute_List::Add(TTag_Attribute_Value attribute) {
+    // Most tags have a few attributes: room for them at once saves growing twice.
+    if (Items.empty()) Items.reserve(4);
     return Items.emplace_back(std::move(attribute));
 }
 

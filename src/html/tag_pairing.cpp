@@ -71,23 +71,34 @@ public:
     /// The first token that closes an element of id, searching from index on,
     /// or Not_Found.
     std::int32_t First_Closer(TTag_Id id, std::int32_t index) {
-        if (index >= Tokens.Count()) return Not_Found;
+        if (index >= Tokens.Count() || !Has_Closers(id)) return Not_Found;
         std::vector<std::int32_t>& first = By_Kind[id];
         if (first.empty()) Build(id, first);
         return first[static_cast<std::size_t>(index)];
     }
 
 private:
+    static bool Has_Closers(TTag_Id id) {
+        const TCloser_Row& row = Closers[id < Tag_Id_Count ? id : 0];
+        return !row.Start_Tags.Is_Empty() || !row.End_Tags.Is_Empty();
+    }
+
     void Build(TTag_Id id, std::vector<std::int32_t>& first) const {
         const std::int32_t count = Tokens.Count();
         first.assign(static_cast<std::size_t>(count) + 1, Not_Found);
+        // Closes(token, id), with the row looked up once.
+        const TCloser_Row& row = Closers[id];
         for (std::int32_t j = count - 1; j >= 0; --j) {
             const TToken& token = Tokens.Item(j);
             std::int32_t next = j + 1;
-            if (token.Token_Type() == TToken_Type::Start_Tag && token.Has_Content())
-                next = (token.Is_Paired() ? token.Pair_Index() : token.Content_End()) + 1;
-            first[static_cast<std::size_t>(j)] =
-                Closes(token, id) ? j : first[static_cast<std::size_t>(std::min(next, count))];
+            bool closes = false;
+            if (token.Token_Type() == TToken_Type::Start_Tag) {
+                closes = row.Start_Tags.Contains(token.Tag_Id());
+                if (token.Has_Content()) next = (token.Is_Paired() ? token.Pair_Index() : token.Content_End()) + 1;
+            } else if (token.Token_Type() == TToken_Type::End_Tag) {
+                closes = row.End_Tags.Contains(token.Tag_Id());
+            }
+            first[static_cast<std::size_t>(j)] = closes ? j : first[static_cast<std::size_t>(std::min(next, count))];
         }
     }
 

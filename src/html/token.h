@@ -153,6 +153,8 @@ public:
     }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Tokens.size()); }
+    /// Makes room for count tokens in all, so that adding them moves none.
+    void Reserve(std::size_t count) { Tokens.reserve(count); }
     /// Releases every token.
     void Clear() { Tokens.clear(); }
 

@@ -3,10 +3,19 @@
 // current one; closing appends the token to the list and pairs it. The current
 // token is built apart from the list, so a tag broken inside a script can be
 // dropped without leaving a hole: every appended token's index is its position.
+//
+// Most characters do nothing in the mode the walk is in (the letters of a run
+// of text, say). The walk passes over those a line at a time, with memchr or a
+// table, and hands only the others to their handler; the sets below must hold
+// every character whose handler can do anything in that mode.
 #include "html/tokenizer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/stack.h"
 #include "html/element_table.h"
@@ -19,6 +28,50 @@ namespace {
 
 enum class TLexer_Mode : std::uint8_t { None, In_Tag, In_Comment, In_Text };
 
+using TChar_Table = std::array<bool, 256>;
+
+constexpr TChar_Table Char_Table(std::string_view chars, bool listed) {
+    TChar_Table table{};
+    table.fill(!listed);
+    for (char c : chars) table[static_cast<unsigned char>(c)] = listed;
+    return table;
+}
+
+/// In a tag: quotes, blanks (while the name is read), "!", "<" and ">".
+constexpr TChar_Table Tag_Characters = Char_Table("<>! \t\"'", true);
+/// Between tokens and outside quotes, everything but these starts a token or
+/// toggles a quote.
+constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
+
+/// The first of a or b in [from, stop), or stop.
+const char* Find_Either(const char* from, const char* stop, char a, char b) {
+    const auto* first_a = static_cast<const char*>(std::memchr(from, a, static_cast<std::size_t>(stop - from)));
+    const char* const limit = first_a != nullptr ? first_a : stop;
+    const auto* first_b = static_cast<const char*>(std::memchr(from, b, static_cast<std::size_t>(limit - from)));
+    return first_b != nullptr ? first_b : limit;
+}
+
+/// Room for the tokens of a page: every "<" begins at most one tag, with at
+/// most one run of text before it.
+std::size_t Token_Estimate(const TExtended_String_List& lines) {
+    std::size_t count = 1;
+    for (std::int32_t i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines.Line(i);
+        const char* from = line.data();
+        const char* const stop = from + line.size();
+        while ((from = static_cast<const char*>(std::memchr(from, '<', static_cast<std::size_t>(stop - from))))) {
+            count += 2;
+            ++from;
+        }
+    }
+    return count;
+}
+
+const char* Find_Listed(const char* from, const char* stop, const TChar_Table& table) {
+    while (from < stop && !table[static_cast<unsigned char>(*from)]) ++from;
+    return from;
+}
+
 class TTokenizer {
 public:
     TTokenizer(const TExtended_String_List& lines, THTML_Error_Log& log) : Lines(lines), Log(log) {}
@@ -26,6 +79,11 @@ public:
     TToken_List Run();
 
 private:
+    void Dispatch(char c);
+    /// The first column from `column` to `end` of line whose character may do
+    /// something in the present state, or end + 1.
+    std::int32_t Next_Candidate(const std::string& line, std::int32_t column, std::int32_t end) const;
+
     void On_Less_Than();
     void On_Greater_Than();
     void On_Exclamation_Mark();
@@ -53,31 +111,88 @@ private:
 
 TToken_List TTokenizer::Run() {
     if (Lines.Count() == 0 || Lines.First_Position().Line < 0) return std::move(Tokens);
-    P = Lines.First_Position();
+    Tokens.Reserve(Token_Estimate(Lines));
     const TText_Position last = Lines.Last_Position();
+    TText_Position p = Lines.First_Position();
     for (;;) {
-        switch (Lines.Char_At(P)) {
-            case '<': On_Less_Than(); break;
-            case '>': On_Greater_Than(); break;
-            case '!': On_Exclamation_Mark(); break;
-            case '-': On_Hyphen(); break;
-            case ' ':
-            case '\t': On_Blank(); break;
-            case '"': In_Double_Quote = !In_Double_Quote; break;
-            case '\'':
-                if (Mode == TLexer_Mode::In_Tag && !In_Double_Quote) In_Single_Quote = !In_Single_Quote;
-                break;
-            default: On_Other(); break;
+        const std::int32_t length = Lines.Line_Length(p.Line);
+        if (p.Column >= 1 && p.Column <= length) {
+            const std::string& line = Lines.Line(p.Line);
+            const std::int32_t end = p.Line == last.Line ? std::min(last.Column, length) : length;
+            const std::int32_t column = Next_Candidate(line, p.Column, end);
+            if (column > end) {
+                // Nothing more on this line can do anything.
+                if (p.Line >= last.Line) {
+                    P = last;
+                    break;
+                }
+                P = {p.Line, end};
+                const TText_Position next = Lines.Position_After(P);
+                if (next == P) break;
+                p = next;
+                continue;
+            }
+            P = {p.Line, column};
+            Dispatch(line[static_cast<std::size_t>(column) - 1]);
+        } else {
+            // Only a first position whose line was emptied after loading names no character.
+            P = p;
+            Dispatch(Lines.Char_At(P));
         }
-        if (P == last) {
-            if (Open) Close_Current(P);
-            break;
-        }
-        Lines.Next_Position(P);
+        if (P == last) break;
+        const TText_Position next = Lines.Position_After(P);
+        if (next == P) break;
+        p = next;
     }
+    if (Open) Close_Current(P);
     Close_Optional_End_Tags(Tokens);
     if (Log.Inspect()) Log_End_Tag_Hints(Tokens, Log, Lines);
     return std::move(Tokens);
+}
+
+void TTokenizer::Dispatch(char c) {
+    switch (c) {
+        case '<': On_Less_Than(); break;
+        case '>': On_Greater_Than(); break;
+        case '!': On_Exclamation_Mark(); break;
+        case '-': On_Hyphen(); break;
+        case ' ':
+        case '\t': On_Blank(); break;
+        case '"': In_Double_Quote = !In_Double_Quote; break;
+        case '\'':
+            if (Mode == TLexer_Mode::In_Tag && !In_Double_Quote) In_Single_Quote = !In_Single_Quote;
+            break;
+        default: On_Other(); break;
+    }
+}
+
+std::int32_t TTokenizer::Next_Candidate(const std::string& line, std::int32_t column, std::int32_t end) const {
+    const char* const text = line.data();
+    const char* const stop = text + end;
+    const char* from = text + column - 1;
+    switch (Mode) {
+        case TLexer_Mode::In_Tag:
+            from = Find_Listed(from, stop, Tag_Characters);
+            break;
+        case TLexer_Mode::In_Text:
+            // seen text: only "<" ends it; a double quote always toggles
+            from = Find_Either(from, stop, '<', '"');
+            break;
+        case TLexer_Mode::In_Comment:
+            // seen "<!--": only "--" ends it
+            from = Find_Either(from, stop, '-', '"');
+            break;
+        case TLexer_Mode::None:
+            if (Quoted()) {
+                const auto* quote =
+                    static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(stop - from)));
+                from = quote != nullptr ? quote : stop;
+            } else {
+                from = Find_Listed(from, stop, Between_Characters);
+            }
+            break;
+    }
+    return static_cast<std::int32_t>(from - text) + 1;
 }
 
 void TTokenizer::On_Less_Than() {
@@ -148,7 +263,10 @@ void TTokenizer::Read_Tag_Name() {
     TText_Position from = Lines.Position_After(Current.Start);
     if (Current.Token_Type() == TToken_Type::End_Tag) from = Lines.Position_After(from);
     const TText_Position to = Lines.Position_Before(P);
-    Current.Set_Name(Lines.Substring(from, to));
+    if (const std::optional<std::string_view> name = Lines.Substring_View(from, to))
+        Current.Set_Name(*name);
+    else
+        Current.Set_Name(Lines.Substring(from, to));
     if (Current.Tag_Id() == Tag_Unknown)
         Log.Log_Kind_At(TInspection_Kind::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
                         "<" + Current.Name() + ">");

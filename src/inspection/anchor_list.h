@@ -2,9 +2,9 @@
 // order with duplicates kept, and searched without regard to letter case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace brindle {
@@ -24,8 +24,18 @@ public:
     void Clear();
 
 private:
+    /// The slot of the first name equal to `name` without regard to case, or
+    /// the empty slot where it would be.
+    std::size_t Slot_Of(std::string_view name) const;
+    void Rebuild_Index(std::size_t slots);
+
     std::vector<std::string> Names;
-    std::unordered_set<std::string> Upper_Names;
+    /// An open-addressing table of the index of one name of each spelling
+    /// without regard to case (-1 for an empty slot), a power of two in size
+    /// and at most half full. A page keeps its anchors for as long as the site
+    /// is shown, so the index takes four bytes a slot and no copy of a name.
+    std::vector<std::int32_t> Index;
+    std::size_t Distinct = 0;
 };
 
 }  // namespace brindle

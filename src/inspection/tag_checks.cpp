@@ -62,6 +62,9 @@ public:
     /// which must follow p; gives the state at the end: Between, or
     /// After_Equals when the tag ends after a name and "=".
     TScan_State Run(TText_Position p, TText_Position last) {
+        // The walk reads the line's characters directly: p stays before last,
+        // which is before the end of the text, so there is always a next one.
+        const std::string* line = &Lines.Line(p.Line);
         for (;;) {
             if (Quoted() && Lines.Is_Line_End(p)) {
                 // Seen the end of a line inside quotes: a quoted value cannot span lines.
@@ -71,8 +74,13 @@ public:
                 State = TScan_State::Between;
                 Log_At(TInspection_Kind::Unclosed_String, p, " ");
             }
-            Lines.Next_Position(p);
-            const char c = Lines.Char_At(p);
+            if (static_cast<std::size_t>(p.Column) < line->size() && p.Column >= 0) {
+                ++p.Column;
+            } else {
+                Lines.Next_Position(p);
+                line = &Lines.Line(p.Line);
+            }
+            const char c = (*line)[static_cast<std::size_t>(p.Column) - 1];
             switch (c) {
                 case '"':
                 case '\'':

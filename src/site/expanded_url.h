@@ -125,11 +125,8 @@ std::string Resolve_Relative(std::string_view directory, std::string_view relati
 /// One link of a page, or the root of a site.
 class TExpanded_URL : public TURL_File {
 public:
-    /// The link text as written, without leading and trailing spaces; for a
-    /// link with a query, only the part before the "?".
-    std::string HRef;
-    /// The anchor name, without "#".
-    std::string Anchor;
+    // The one-byte facts come first, in the room the record's own flags leave:
+    // a site holds hundreds of thousands of links, each a size class smaller so.
     TURL_Scheme Scheme = TURL_Scheme::No_Scheme;
     TURL_Location Location = TURL_Location::Relative;
     TFile_Kind File_Kind = TFile_Kind::HTML_File;
@@ -139,6 +136,12 @@ public:
     /// `Anchor_Missing`, `Anchor_Unchecked` or `Anchor_Found`; set by the
     /// page once it has read all its anchor names.
     std::uint8_t Anchor_State = Anchor_Missing;
+
+    /// The link text as written, without leading and trailing spaces; for a
+    /// link with a query, only the part before the "?".
+    std::string HRef;
+    /// The anchor name, without "#".
+    std::string Anchor;
 
     /// An empty link.
     TExpanded_URL() = default;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
 #include "options/options.h"
+#include "site/page_prefetch.h"
 
 namespace brindle {
 
@@ -165,7 +167,19 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         } catch (const std::exception& error) {
             Report_Exception(error, Exploration_Area, Settings_Place);
         }
-        Walk_The_Web(sink, options, 0, *Root_Link, settings, options.Expand(), options.Depth());
+        // The pages of a site link to the same files over and over: each is looked at once.
+        const TFile_Facts_Cache file_facts;
+        // A walk that renames its pages changes the paths it would read ahead.
+        std::optional<TPage_Prefetch> prefetch;
+        if (Read_Ahead && !Renaming && std::thread::hardware_concurrency() > 1) prefetch.emplace(settings, Slowed_Flag);
+        Prefetch = prefetch ? &*prefetch : nullptr;
+        try {
+            Walk_The_Web(sink, options, 0, *Root_Link, settings, options.Expand(), options.Depth());
+        } catch (...) {
+            Prefetch = nullptr;
+            throw;
+        }
+        Prefetch = nullptr;
     } catch (const std::exception& error) {
         // One failure must not leave the site stuck in the exploring state.
         Report_Exception(error, Exploration_Area, Exploration_Place);
@@ -193,8 +207,11 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
 THtml_Page& TSite_Exploration::Page_For(const TExpanded_URL& link, const TInspection_Settings& settings) {
     const int index = Page_List.Index_Of(link.Path);
     if (index >= 0) return Page_List.Item(static_cast<std::size_t>(index));
-    auto page = std::make_unique<THtml_Page>(link, settings);
-    page->Unload();
+    std::unique_ptr<THtml_Page> page = Prefetch != nullptr ? Prefetch->Take(link.Path) : nullptr;
+    if (!page) {
+        page = std::make_unique<THtml_Page>(link, settings);
+        page->Unload();
+    }
     return Page_List.Add(std::move(page));
 }
 
@@ -223,6 +240,18 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
         sink.Add_Page_Node(parent, link, Page_Node_Text(link, page.Title), Page_Node_Icon(link, false), expand >= -1);
     sink.Page_Walked(page);
     if (depth < 0) return;
+
+    if (Prefetch != nullptr && !Slowed_Flag.load()) {
+        // The pages this walk goes down into next, in the order it will reach them.
+        std::vector<std::string> ahead;
+        for (std::size_t k = 0; k < page.Links.Count(); ++k) {
+            const TExpanded_URL& target = page.Links.Item(k);
+            if (target.Is_Local_Page() && !Visited.contains(target.Path) &&
+                Link_Role(page.Links, k, options) == TLink_Role::Page && Page_List.Index_Of(target.Path) < 0)
+                ahead.push_back(target.Path);
+        }
+        Prefetch->Request(ahead);
+    }
 
     for (std::size_t k = 0; k < page.Links.Count(); ++k) {
         const TExpanded_URL& target = page.Links.Item(k);

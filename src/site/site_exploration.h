@@ -27,6 +27,7 @@
 namespace brindle {
 
 class TOptions;
+class TPage_Prefetch;
 
 /// A short name of each icon ("repeated", "missing-page", ...), for text output.
 std::string_view Icon_Name(TNode_Icon icon);
@@ -136,6 +137,12 @@ public:
     bool Slowed() const { return Slowed_Flag.load(); }
     bool Exploring() const { return Exploring_Flag.load(); }
 
+    /// Whether explorations read the pages the walk comes to next ahead of it,
+    /// on a second thread (on by default). The result is the same either way;
+    /// an exploration that renames its pages never reads ahead.
+    void Set_Read_Ahead(bool read_ahead) { Read_Ahead = read_ahead; }
+    bool Read_Ahead_Enabled() const { return Read_Ahead; }
+
     /// Asks the next exploration to rename every page file it walks to
     /// extension mode 0 (".html") or 1 (".htm"); 2 renames nothing.
     void Set_Renaming(std::uint8_t rename_to);
@@ -180,6 +187,9 @@ private:
     std::uint8_t Rename_To = 2;
     /// The files the last rename run renamed: old path, new path.
     std::vector<std::pair<std::string, std::string>> Renamed_Files;
+    bool Read_Ahead = true;
+    /// The pages read ahead of the running walk; null when it reads none.
+    TPage_Prefetch* Prefetch = nullptr;
 };
 
 }  // namespace brindle

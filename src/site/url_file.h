@@ -27,15 +27,17 @@ public:
     TFile_Time Date{};
     /// Size in bytes; 0 unless `Exists`.
     std::int64_t Size = 0;
+    /// The full, normalised path as written (letter case kept), or, for an
+    /// address that names no local file (a remote link), that address as it is.
+    std::string Path;
+    // The flags come last, so that a derived record can put its own small
+    // fields beside them instead of after a gap.
     /// The path named a regular file when the record was made.
     bool Exists = false;
     /// The file system could not be asked about `Path` (for instance, no
     /// permission to search one of its folders); `Exists` is then false. The
     /// owner of the record shows `File_Access_Warning` for it.
     bool Access_Failed = false;
-    /// The full, normalised path as written (letter case kept), or, for an
-    /// address that names no local file (a remote link), that address as it is.
-    std::string Path;
 
     /// An empty record: no path, no file.
     TURL_File() = default;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "site/expanded_url.h"
@@ -43,9 +43,18 @@ public:
     void Clear();
 
 private:
+    /// The slot where `text` is filed, or the empty slot where it would be.
+    std::size_t Slot_Of(std::string_view text) const;
+    /// Files the first link of each distinct `HRef` afresh in a table of `slots` slots.
+    void Rebuild_Index(std::size_t slots);
+
     std::vector<std::unique_ptr<TExpanded_URL>> Links;
-    /// The first index of each distinct `HRef`; the keys view the links' own text.
-    std::unordered_map<std::string_view, int> First_Index;
+    /// An open-addressing table of the first index of each distinct `HRef`
+    /// (-1 for an empty slot), a power of two in size and at most half full.
+    /// A page keeps its links for as long as the site is shown, so the index
+    /// takes four bytes a slot rather than a node per link.
+    std::vector<std::int32_t> First_Index;
+    std::size_t Distinct = 0;
 };
 
 }  // namespace brindle
