@@ -26,6 +26,7 @@
 #include "app/extended_list_view.h"
 #include "app/s_rich_edit.h"
 #include "app/splitter.h"
+#include "app/printer_setup.h"
 #include "app/text_printer.h"
 #include "options/ini_file.h"
 #include "reports/inspection_report.h"
@@ -584,6 +585,7 @@ void TATEForm::Print_With_Dialog(bool report) {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(report ? QStringLiteral("Print Inspection Report") : QStringLiteral("Print Page"));
     if (dialog.exec() != QDialog::Accepted) return;
+    Remember_Printer_Setup(printer);
     if (report)
         Print_Report_To(printer);
     else

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -22,6 +22,7 @@
 #include "app/ate_form.h"
 #include "app/hint.h"
 #include "app/page_list_form.h"
+#include "app/printer_setup.h"
 #include "app/site_form.h"
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
@@ -81,8 +82,7 @@ QString Command_Line_Root(const QString& argument) {
 TMainForm::TMainForm(QString program_directory, QWidget* parent)
     : QMainWindow(parent),
       Program_Folder(program_directory.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                 : program_directory),
-      Url_Opener([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+                                                 : program_directory) {
     if (!Program_Folder.endsWith(QLatin1Char('/'))) Program_Folder += QLatin1Char('/');
     setWindowTitle(QStringLiteral("Brindle - Web Site Validation"));
     setWindowIcon(QIcon(Program_Picture(64)));
@@ -363,7 +363,7 @@ void TMainForm::FileCloseAllClick() {
     }
 }
 
-void TMainForm::FilePrintSetup() { Show_Not_Available("Print Setup..."); }
+void TMainForm::FilePrintSetup() { Show_Print_Setup(this); }
 
 void TMainForm::OptionsItemClick() { Show_Not_Available("Options..."); }
 
@@ -467,14 +467,18 @@ void TMainForm::WindowArrange() {
     }
 }
 
-void TMainForm::HelpContents() {
+void TMainForm::Open_Help_Page(const QString& anchor) {
     const QString help = Program_Folder + Text_Of(Help_File_Name);
     if (!QFileInfo(help).isFile()) {
         Show_Warning("File Not Found", "Sorry - no suitable Help file is present");
         return;
     }
-    Url_Opener(QUrl::fromLocalFile(help));
+    // The browser is given the path as it is, with its anchor, not a URL.
+    Open_In_First_Browser(QFile::encodeName(anchor.isEmpty() ? help : help + QLatin1Char('#') + anchor)
+                              .toStdString());
 }
+
+void TMainForm::HelpContents() { Open_Help_Page(); }
 
 void TMainForm::HelpHowToUse() {
     Show_Information(
@@ -485,7 +489,7 @@ void TMainForm::HelpHowToUse() {
         "automatically but you may need to review the setting if Help does not work");
 }
 
-void TMainForm::VisitWebSiteClick() { Show_Not_Available("Visit the Tallow Web Site"); }
+void TMainForm::VisitWebSiteClick() { Open_In_First_Browser(std::string(Maker_Web_Page)); }
 
 void TMainForm::Create_About_Box() {
     if (About == nullptr) About = new TAboutBox(this);
