@@ -89,10 +89,17 @@ int Measure(const std::string& root, int expand, bool idle) {
     frame.show();
     std::vector<qint64> delays;
     QElapsedTimer since_tick;
+    QElapsedTimer since_start;
+    qint64 worst_at = 0;
+    qint64 worst_so_far = -1;
     QTimer ticker;
     ticker.setInterval(10);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         delays.push_back(std::max<qint64>(0, since_tick.elapsed() - 10));
+        if (delays.back() > worst_so_far) {
+            worst_so_far = delays.back();
+            worst_at = since_start.elapsed();
+        }
         since_tick.restart();
     });
     start = std::chrono::steady_clock::now();
@@ -101,6 +108,7 @@ int Measure(const std::string& root, int expand, bool idle) {
     TSiteForm* site = frame.Site_Windows().back();
     if (idle) site->Slow_Down();
     since_tick.start();
+    since_start.start();
     ticker.start();
     QEventLoop loop;
     QObject::connect(site, &TSiteForm::Exploration_Ended, &loop, &QEventLoop::quit);
@@ -116,8 +124,8 @@ int Measure(const std::string& root, int expand, bool idle) {
                 site->Status_Text().toUtf8().constData());
     std::printf("waiting:        %.2f s of the exploration waited for the window thread\n",
                 std::chrono::duration<double>(site->Window_Wait()).count());
-    std::printf("window thread:  10 ms timer late by at most %lld ms (99%% within %lld ms)\n",
-                static_cast<long long>(worst), static_cast<long long>(p99));
+    std::printf("window thread:  10 ms timer late by at most %lld ms, ending %.2f s in (99%% within %lld ms)\n",
+                static_cast<long long>(worst), static_cast<double>(worst_at) / 1000.0, static_cast<long long>(p99));
     std::printf("processor:      %.2f s used by both threads (%.0f%% of the wall time)%s\n", processor_seconds,
                 100.0 * processor_seconds / app_seconds, idle ? ", slowed" : "");
     std::printf("ratio:          %.2f\n", app_seconds / engine_seconds);
