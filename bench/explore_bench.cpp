@@ -124,10 +124,11 @@ int Measure(const std::string& root, int expand, bool idle) {
                 site->Status_Text().toUtf8().constData());
     std::printf("waiting:        %.2f s of the exploration waited for the window thread\n",
                 std::chrono::duration<double>(site->Window_Wait()).count());
-    std::printf("window thread:  10 ms timer late by at most %lld ms, ending %.2f s in (99%% within %lld ms)\n",
-                static_cast<long long>(worst), static_cast<double>(worst_at) / 1000.0, static_cast<long long>(p99));
-    std::printf("processor:      %.2f s used by both threads (%.0f%% of the wall time)%s\n", processor_seconds,
-                100.0 * processor_seconds / app_seconds, idle ? ", slowed" : "");
+    std::printf(
+        "window thread:  10 ms timer late by at most %lld ms, ending %.2f s in (99%% within %lld ms)\n",
+        static_cast<long long>(worst), static_cast<double>(worst_at) / 1000.0, static_cast<long long>(p99));
+    std::printf("processor:      %.2f s used by both threads (%.0f%% of the wall time)%s\n",
+                processor_seconds, 100.0 * processor_seconds / app_seconds, idle ? ", slowed" : "");
     std::printf("ratio:          %.2f\n", app_seconds / engine_seconds);
     return 0;
 }

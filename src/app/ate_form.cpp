@@ -24,9 +24,9 @@
 #include <cstring>
 
 #include "app/extended_list_view.h"
+#include "app/printer_setup.h"
 #include "app/s_rich_edit.h"
 #include "app/splitter.h"
-#include "app/printer_setup.h"
 #include "app/text_printer.h"
 #include "options/ini_file.h"
 #include "reports/inspection_report.h"

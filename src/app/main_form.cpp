@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -474,8 +474,8 @@ void TMainForm::Open_Help_Page(const QString& anchor) {
         return;
     }
     // The browser is given the path as it is, with its anchor, not a URL.
-    Open_In_First_Browser(QFile::encodeName(anchor.isEmpty() ? help : help + QLatin1Char('#') + anchor)
-                              .toStdString());
+    Open_In_First_Browser(
+        QFile::encodeName(anchor.isEmpty() ? help : help + QLatin1Char('#') + anchor).toStdString());
 }
 
 void TMainForm::HelpContents() { Open_Help_Page(); }

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <exception>
 #include <optional>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "app/extended_list_view.h"

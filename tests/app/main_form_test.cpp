@@ -12,11 +12,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -324,7 +324,8 @@ TEST_F(Main_Form_Test, Visiting_The_Web_Site_Opens_The_Makers_Page_In_The_First_
     Options().Set_Program_Path(TProgram::Browser1, "/opt/viewer/viewer");
     Frame->Menu_Action(TFrame_Command::Visit_Web_Site)->trigger();
     Options().Reset_Program_Path(TProgram::Browser1);
-    EXPECT_EQ(launcher.Started(), (std::vector<std::string>{"/opt/viewer/viewer", std::string(Maker_Web_Page)}));
+    EXPECT_EQ(launcher.Started(),
+              (std::vector<std::string>{"/opt/viewer/viewer", std::string(Maker_Web_Page)}));
     EXPECT_TRUE(Presenter->Messages().empty());
 }
 
