@@ -11,8 +11,13 @@
 //   timer of the window thread ran meanwhile (its worst and 99th-percentile
 //   delay), which is how long the user would wait for the window to respond.
 //
-// Usage: explore_bench [--expand N] [--seed S] [pages]
+// - the processor time the program used while the application explored,
+//   against the wall time: with --idle the exploration is slowed ("Idle")
+//   from its start and should leave most of the processor to others.
+//
+// Usage: explore_bench [--expand N] [--seed S] [--idle] [pages]
 //   --expand N   the tree opened N levels deep (default 1; 9 opens every node)
+//   --idle       the application's exploration runs slowed, as after "Idle"
 //   --seed S     the site's seed (default 1); site_generator with the same
 //                pages and seed writes the same site, for brindle-check
 #include <QApplication>
@@ -23,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,7 +68,9 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int Measure(const std::string& root, int expand) {
+double Processor_Seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+int Measure(const std::string& root, int expand, bool idle) {
     Options().Set_Number(TNumber_Option::Depth, 9);
     Options().Set_Number(TNumber_Option::Expand, expand);
 
@@ -81,21 +89,32 @@ int Measure(const std::string& root, int expand) {
     frame.show();
     std::vector<qint64> delays;
     QElapsedTimer since_tick;
+    QElapsedTimer since_start;
+    qint64 worst_at = 0;
+    qint64 worst_so_far = -1;
     QTimer ticker;
     ticker.setInterval(10);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         delays.push_back(std::max<qint64>(0, since_tick.elapsed() - 10));
+        if (delays.back() > worst_so_far) {
+            worst_so_far = delays.back();
+            worst_at = since_start.elapsed();
+        }
         since_tick.restart();
     });
     start = std::chrono::steady_clock::now();
+    const double processor_start = Processor_Seconds();
     frame.OpenNamedSite(QString::fromStdString(root));
     TSiteForm* site = frame.Site_Windows().back();
+    if (idle) site->Slow_Down();
     since_tick.start();
+    since_start.start();
     ticker.start();
     QEventLoop loop;
     QObject::connect(site, &TSiteForm::Exploration_Ended, &loop, &QEventLoop::quit);
     if (site->Exploring()) loop.exec();
     const double app_seconds = Seconds_Since(start);
+    const double processor_seconds = Processor_Seconds() - processor_start;
     ticker.stop();
     std::sort(delays.begin(), delays.end());
     const qint64 worst = delays.empty() ? 0 : delays.back();
@@ -105,8 +124,11 @@ int Measure(const std::string& root, int expand) {
                 site->Status_Text().toUtf8().constData());
     std::printf("waiting:        %.2f s of the exploration waited for the window thread\n",
                 std::chrono::duration<double>(site->Window_Wait()).count());
-    std::printf("window thread:  10 ms timer late by at most %lld ms (99%% within %lld ms)\n",
-                static_cast<long long>(worst), static_cast<long long>(p99));
+    std::printf(
+        "window thread:  10 ms timer late by at most %lld ms, ending %.2f s in (99%% within %lld ms)\n",
+        static_cast<long long>(worst), static_cast<double>(worst_at) / 1000.0, static_cast<long long>(p99));
+    std::printf("processor:      %.2f s used by both threads (%.0f%% of the wall time)%s\n",
+                processor_seconds, 100.0 * processor_seconds / app_seconds, idle ? ", slowed" : "");
     std::printf("ratio:          %.2f\n", app_seconds / engine_seconds);
     return 0;
 }
@@ -118,17 +140,20 @@ int main(int argc, char** argv) {
     int pages = 10000;
     int expand = 1;
     std::uint64_t seed = 1;
+    bool idle = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--expand" && i + 1 < argc)
             expand = std::atoi(argv[++i]);
+        else if (arg == "--idle")
+            idle = true;
         else if (arg == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
         else
             pages = std::atoi(argv[i]);
     }
     if (pages <= 0) {
-        std::fprintf(stderr, "usage: explore_bench [--expand N] [--seed S] [pages]\n");
+        std::fprintf(stderr, "usage: explore_bench [--expand N] [--seed S] [--idle] [pages]\n");
         return 2;
     }
     try {
@@ -141,7 +166,7 @@ int main(int argc, char** argv) {
         const std::string root = brindle::Generate_Synthetic_Site(
                                      std::filesystem::path(home.path().toStdString()) / "site", pages, seed)
                                      .Root.string();
-        return brindle::Measure(root, expand);
+        return brindle::Measure(root, expand, idle);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "explore_bench: %s\n", error.what());
         return 1;

@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "app/extended_list_view.h"
+#include "app/printer_setup.h"
 #include "app/s_rich_edit.h"
 #include "app/splitter.h"
 #include "app/text_printer.h"
@@ -584,6 +585,7 @@ void TATEForm::Print_With_Dialog(bool report) {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(report ? QStringLiteral("Print Inspection Report") : QStringLiteral("Print Page"));
     if (dialog.exec() != QDialog::Accepted) return;
+    Remember_Printer_Setup(printer);
     if (report)
         Print_Report_To(printer);
     else

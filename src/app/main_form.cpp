@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,6 +24,7 @@
 #include "app/hint.h"
 #include "app/options_form.h"
 #include "app/page_list_form.h"
+#include "app/printer_setup.h"
 #include "app/site_form.h"
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
@@ -83,8 +84,7 @@ QString Command_Line_Root(const QString& argument) {
 TMainForm::TMainForm(QString program_directory, QWidget* parent)
     : QMainWindow(parent),
       Program_Folder(program_directory.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                 : program_directory),
-      Url_Opener([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+                                                 : program_directory) {
     if (!Program_Folder.endsWith(QLatin1Char('/'))) Program_Folder += QLatin1Char('/');
     setWindowTitle(QStringLiteral("Brindle - Web Site Validation"));
     setWindowIcon(QIcon(Program_Picture(64)));
@@ -366,14 +366,14 @@ void TMainForm::FileCloseAllClick() {
     }
 }
 
-void TMainForm::FilePrintSetup() { Show_Not_Available("Print Setup..."); }
+void TMainForm::FilePrintSetup() { Show_Print_Setup(this); }
 
 void TMainForm::Create_Options_Form() {
     OptionsForm = new TOptionsForm(Options(), this);
     // The options hold the font; the signal only says that it changed.
     connect(OptionsForm, &TOptionsForm::Apply_Editor_Font, this,
             [this](const QFont&) { Apply_Editor_Font(OptionsForm->Model().Editor_Font()); });
-    connect(OptionsForm, &TOptionsForm::Help_Requested, this, &TMainForm::HelpContents);
+    connect(OptionsForm, &TOptionsForm::Help_Requested, this, [this] { Open_Help_Page(QStringLiteral("Options")); });
     connect(OptionsForm, &TOptionsForm::Status_Hint, this,
             [this](const QString& hint) { statusBar()->showMessage(hint); });
     // The box shows the reporting switch whoever turns it.
@@ -485,14 +485,18 @@ void TMainForm::WindowArrange() {
     }
 }
 
-void TMainForm::HelpContents() {
+void TMainForm::Open_Help_Page(const QString& anchor) {
     const QString help = Program_Folder + Text_Of(Help_File_Name);
     if (!QFileInfo(help).isFile()) {
         Show_Warning("File Not Found", "Sorry - no suitable Help file is present");
         return;
     }
-    Url_Opener(QUrl::fromLocalFile(help));
+    // The browser is given the path as it is, with its anchor, not a URL.
+    Open_In_First_Browser(
+        QFile::encodeName(anchor.isEmpty() ? help : help + QLatin1Char('#') + anchor).toStdString());
 }
+
+void TMainForm::HelpContents() { Open_Help_Page(); }
 
 void TMainForm::HelpHowToUse() {
     Show_Information(
@@ -503,7 +507,7 @@ void TMainForm::HelpHowToUse() {
         "automatically but you may need to review the setting if Help does not work");
 }
 
-void TMainForm::VisitWebSiteClick() { Show_Not_Available("Visit the Tallow Web Site"); }
+void TMainForm::VisitWebSiteClick() { Open_In_First_Browser(std::string(Maker_Web_Page)); }
 
 void TMainForm::Create_About_Box() {
     if (About == nullptr) About = new TAboutBox(this);

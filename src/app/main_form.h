@@ -18,10 +18,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +113,9 @@ inline constexpr std::string_view Disable_Reporting_Hint =
 /// The file of the help page, looked for in the program's folder.
 inline constexpr std::string_view Help_File_Name = "brindle.html";
 
+/// The maker's web page, opened by "Visit the Tallow Web Site".
+inline constexpr std::string_view Maker_Web_Page = "https://www.tallow.example/brindle/";
+
 /// A command-line argument as a root: empty stays empty; otherwise made
 /// absolute against the current folder, letter case kept.
 QString Command_Line_Root(const QString& argument);
@@ -161,10 +162,10 @@ public:
     /// The options window: made hidden with the frame, shown by "Options...",
     /// kept until the frame goes.
     TOptionsForm* Options_Form() const { return OptionsForm; }
-    /// How documents are opened in the desktop's browser; by default
-    /// QDesktopServices::openUrl, whose result only says that a program was
-    /// started.
-    void Set_Url_Opener(std::function<void(const QUrl&)> opener) { Url_Opener = std::move(opener); }
+    /// Opens the help page of the program's folder in the first browser,
+    /// at anchor when one is given ("brindle.html#Options"); a warning says
+    /// so when the page is missing.
+    void Open_Help_Page(const QString& anchor = {});
 
     QMdiArea* Mdi_Area() const { return Mdi; }
     /// The open site windows, in the frame's child order.
@@ -239,7 +240,6 @@ private:
     /// The entries for the child windows at the end of the Window menu.
     std::vector<QAction*> Window_List;
     QPointer<QMenu> Merged_Menu;
-    std::function<void(const QUrl&)> Url_Opener;
     bool Quit_Confirmed = false;
     /// FileExit has closed the options window (or tried to) just before
     /// the quit question; closing the frame does not try again.

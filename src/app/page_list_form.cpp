@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "app/extended_list_view.h"
@@ -229,81 +230,122 @@ void TPageListForm::Add_Site_Pages(const THTML_Page_List& pages, bool renamed) {
     std::optional<std::string> failure;
     {
         TBusy_Guard busy(this, List_View);
-        // Per row: made by this update. A row made now is never taken for the
-        // old name of another page of the same update.
-        std::vector<bool> made_now(Page_Rows.size(), false);
+        // The rows are merged in one pass: the old rows that no page replaces
+        // keep their order, the new rows join them by name, and the list view
+        // is filled once, so that a site of thousands of pages takes no
+        // longer than its rows take to sort.
+        TRow_Merge merge(std::move(Page_Rows), renamed);
+        Page_Rows.clear();
         try {
             for (std::size_t i = 0; i < pages.Count(); ++i) {
                 const THtml_Page& page = pages.Item(i);
                 // Missing and remote pages get no row.
-                if (page.Exists) Add_Page(page, renamed, made_now);
+                if (page.Exists) Add_Page(page, merge);
             }
         } catch (const std::exception& error) {
             failure = error.what();
         }
         // The rows made before a failure stay, and the totals count them.
+        Show_Rows(merge);
         Fit_Columns();
         Show_Totals();
+        // An editor window open for a page shows the new copy of its log
+        // from now on.
+        for (const auto& [path, log] : merge.Refreshed) emit Log_Refreshed(path, log);
     }
     // Reported once the window draws again, so that it looks right behind
     // the message.
     if (failure) Report_Exception(std::runtime_error(*failure), Fill_Area, Fill_Place);
 }
 
-void TPageListForm::Add_Page(const THtml_Page& page, bool renamed, std::vector<bool>& made_now) {
-    std::optional<TError_Data> kept;
-    if (const int old = Old_Row_Of(page.Path, renamed, made_now); old >= 0) {
-        kept = std::move(Page_Rows[static_cast<std::size_t>(old)].Data);
-        Remove_Row(old);
-        made_now.erase(made_now.begin() + old);
+TPageListForm::TRow_Merge::TRow_Merge(std::vector<TPage_Row> rows, bool renamed)
+    : Old_Rows(std::move(rows)), Taken(Old_Rows.size(), false), Renamed(renamed) {
+    // The first row of each name (and of each name without its extension),
+    // in the order shown.
+    for (std::size_t i = 0; i < Old_Rows.size(); ++i) {
+        By_Path.emplace(Old_Rows[i].Data.Path, i);
+        if (renamed) By_Stem[std::string(Stem_Of(Old_Rows[i].Data.Path))].push_back(i);
     }
+}
+
+std::optional<TError_Data> TPageListForm::TRow_Merge::Take_Old_Data(const std::string& path) {
+    std::optional<std::size_t> old;
+    if (const auto found = By_Path.find(path); found != By_Path.end() && !Taken[found->second])
+        old = found->second;
+    // The same file before a rename differs from it in its extension alone;
+    // a row made by this update never stands for an old name.
+    if (!old && Renamed) {
+        if (const auto found = By_Stem.find(std::string(Stem_Of(path))); found != By_Stem.end())
+            for (const std::size_t i : found->second)
+                if (!Taken[i]) {
+                    old = i;
+                    break;
+                }
+    }
+    if (!old) return std::nullopt;
+    Taken[*old] = true;
+    return std::move(Old_Rows[*old].Data);
+}
+
+void TPageListForm::Add_Page(const THtml_Page& page, TRow_Merge& merge) {
+    std::optional<TError_Data> kept = merge.Take_Old_Data(page.Path);
     bool new_copy = true;
     if (kept) new_copy = kept->Refresh(page);
     TPage_Row row{kept ? std::move(*kept) : TError_Data(page), page.Size, page.Total_Size,
                   Local_Date_Of(page.Date), QDate::currentDate()};
-    const QString path = QString::fromStdString(row.Data.Path);
-    const TShared_Log log = row.Data.Log;
-    const int at = Insert_Row(std::move(row));
-    made_now.insert(made_now.begin() + at, true);
-    // An editor window open for the page shows the new copy from now on.
-    if (new_copy) emit Log_Refreshed(path, log);
+    if (new_copy) merge.Refreshed.emplace_back(QString::fromStdString(row.Data.Path), row.Data.Log);
+    merge.New_Rows.push_back(std::move(row));
 }
 
-int TPageListForm::Old_Row_Of(const std::string& path, bool renamed,
-                              const std::vector<bool>& made_now) const {
-    for (std::size_t i = 0; i < Page_Rows.size(); ++i)
-        if (Page_Rows[i].Data.Path == path) return static_cast<int>(i);
-    if (!renamed) return -1;
-    // The same file before a rename differs from it in its extension alone.
-    const std::string_view stem = Stem_Of(path);
-    for (std::size_t i = 0; i < Page_Rows.size(); ++i)
-        if (!made_now[i] && Stem_Of(Page_Rows[i].Data.Path) == stem) return static_cast<int>(i);
-    return -1;
+void TPageListForm::Show_Rows(TRow_Merge& merge) {
+    const int selected = Selected_Row();
+    std::optional<std::size_t> kept_selection;
+    if (selected >= 0 && !merge.Taken[static_cast<std::size_t>(selected)])
+        kept_selection = static_cast<std::size_t>(selected);
+
+    // Old rows first, in their order, then the new ones in page order: a
+    // stable sort by name puts each new row after the rows of an equal name.
+    struct TKeyed_Row {
+        QString Name;
+        std::size_t Old_Index;  ///< old rows: their index; new rows: none
+        TPage_Row* Row;
+    };
+    constexpr std::size_t No_Index = static_cast<std::size_t>(-1);
+    std::vector<TKeyed_Row> keyed;
+    keyed.reserve(merge.Old_Rows.size() + merge.New_Rows.size());
+    for (std::size_t i = 0; i < merge.Old_Rows.size(); ++i)
+        if (!merge.Taken[i])
+            keyed.push_back({QString::fromStdString(merge.Old_Rows[i].Data.Path), i, &merge.Old_Rows[i]});
+    for (TPage_Row& row : merge.New_Rows)
+        keyed.push_back({QString::fromStdString(row.Data.Path), No_Index, &row});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed_Row& left, const TKeyed_Row& right) {
+        return QString::localeAwareCompare(left.Name, right.Name) < 0;
+    });
+
+    List_View->clear();
+    Page_Rows.clear();
+    Page_Rows.reserve(keyed.size());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(keyed.size()));
+    int select = -1;
+    for (TKeyed_Row& entry : keyed) {
+        if (kept_selection && entry.Old_Index == *kept_selection) select = static_cast<int>(Page_Rows.size());
+        items.push_back(Make_Item(*entry.Row));
+        Page_Rows.push_back(std::move(*entry.Row));
+    }
+    List_View->addTopLevelItems(items);
+    if (select >= 0) Select_Row(select);
 }
 
-int TPageListForm::Insert_Row(TPage_Row row) {
-    const QString name = QString::fromStdString(row.Data.Path);
-    const auto place = std::upper_bound(
-        Page_Rows.begin(), Page_Rows.end(), name, [](const QString& key, const TPage_Row& other) {
-            return QString::localeAwareCompare(key, QString::fromStdString(other.Data.Path)) < 0;
-        });
-    const int at = static_cast<int>(place - Page_Rows.begin());
+QTreeWidgetItem* TPageListForm::Make_Item(const TPage_Row& row) {
     const std::array<QString, Page_Column_Count> texts = Page_Row_Texts(row);
-    Page_Rows.insert(place, std::move(row));
-
     auto* item = new QTreeWidgetItem();
     for (const TPage_Column_Row& column : Page_Column_Table) {
         const int index = static_cast<int>(column.Column);
         item->setText(index, texts[static_cast<std::size_t>(column.Column)]);
         item->setTextAlignment(index, column.Alignment | Qt::AlignVCenter);
     }
-    List_View->insertTopLevelItem(at, item);
-    return at;
-}
-
-void TPageListForm::Remove_Row(int row) {
-    delete List_View->takeTopLevelItem(row);
-    Page_Rows.erase(Page_Rows.begin() + row);
+    return item;
 }
 
 void TPageListForm::Show_Totals() {

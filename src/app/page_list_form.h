@@ -23,8 +23,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "inspection/error_log.h"
@@ -218,16 +221,31 @@ private:
     void Build_Popup();
     /// Gives each column its width by its rule.
     void Fit_Columns();
-    /// Adds or refreshes the row of one page. `made_now` marks, per row, the
-    /// rows made earlier in the same update; it is kept in step with the rows.
-    void Add_Page(const THtml_Page& page, bool renamed, std::vector<bool>& made_now);
-    /// The index of the row that a page of `path` replaces, or -1: the row of
-    /// the same name; failing that, when `renamed`, the first row made before
-    /// this update whose name is `path` with another extension.
-    int Old_Row_Of(const std::string& path, bool renamed, const std::vector<bool>& made_now) const;
-    /// Inserts a row at its place by name; returns its index.
-    int Insert_Row(TPage_Row row);
-    void Remove_Row(int row);
+    /// One update of the rows: the rows shown before it, which of them a
+    /// page has replaced, and the rows it made.
+    struct TRow_Merge {
+        TRow_Merge(std::vector<TPage_Row> rows, bool renamed);
+        /// The data of the row that a page of `path` replaces, taken from
+        /// it, or none: the row of the same name; failing that, when the run
+        /// renamed files, the first row shown before this update whose name
+        /// is `path` with another extension.
+        std::optional<TError_Data> Take_Old_Data(const std::string& path);
+
+        std::vector<TPage_Row> Old_Rows;
+        std::vector<bool> Taken;
+        bool Renamed;
+        std::unordered_map<std::string, std::size_t> By_Path;
+        std::unordered_map<std::string, std::vector<std::size_t>> By_Stem;
+        std::vector<TPage_Row> New_Rows;
+        /// The rows that took a new copy of their page's log.
+        std::vector<std::pair<QString, TShared_Log>> Refreshed;
+    };
+    /// Makes the row of one page, with the data of the row it replaces.
+    void Add_Page(const THtml_Page& page, TRow_Merge& merge);
+    /// Shows the rows the merge leaves, in order of their names; a selected
+    /// row that no page replaced stays selected.
+    void Show_Rows(TRow_Merge& merge);
+    static QTreeWidgetItem* Make_Item(const TPage_Row& row);
     void Show_Totals();
     void Set_Status(const QString& text);
     /// The selected row, or null when none is selected.

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <stdexcept>
 
+#include "app/printer_setup.h"
 #include "app/text_printer.h"
 #include "options/options.h"
 #include "reports/inspection_report.h"
@@ -29,6 +30,7 @@ void Print_Site(QWidget* parent, const TSite_Exploration& site) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Site"));
     if (dialog.exec() != QDialog::Accepted) return;
+    Remember_Printer_Setup(printer);
     Print_Site(printer, site, Options());
 }
 

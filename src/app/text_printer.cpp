@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "app/page_text.h"
+#include "app/printer_setup.h"
 
 namespace brindle {
 
@@ -84,9 +85,11 @@ bool Print_Lines(QPrinter& printer, const std::vector<TPrint_Line>& lines, QStri
 }
 
 void Prepare_Printer(QPrinter& printer, const QString& pdf_file) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) return;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf_file);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf_file);
+    }
+    Apply_Printer_Setup(printer);
 }
 
 }  // namespace brindle

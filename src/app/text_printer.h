@@ -55,7 +55,8 @@ private:
 /// printed.
 bool Print_Lines(QPrinter& printer, const std::vector<TPrint_Line>& lines, QString* error = nullptr);
 
-/// Sets up a printer for the print dialog: when no printer is installed, the
+/// Sets up a printer for the print dialog: the printer and page chosen last
+/// (printer_setup.h); when no printer is installed, the
 /// output goes to a PDF file named `pdf_file` (which the dialog shows and the
 /// user may change).
 void Prepare_Printer(QPrinter& printer, const QString& pdf_file);

@@ -12,13 +12,20 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +34,7 @@
 #include "app/gui_test_support.h"
 #include "app/options_form.h"
 #include "app/page_list_form.h"
+#include "app/printer_setup.h"
 #include "app/s_rich_edit.h"
 #include "app/site_fixture.h"
 #include "app/site_form.h"
@@ -42,6 +50,57 @@ namespace {
 using test::Wait_For;
 
 constexpr int Long_Wait = 120000;
+
+std::string Output_Of(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+/// Whether the first page of a PDF file is wider than it is high (pdfinfo's
+/// "Page size:  W x H pts").
+bool Landscape_Pdf(const std::string& pdf) {
+    const std::string info = Output_Of("pdfinfo '" + pdf + "'");
+    const std::size_t at = info.find("Page size:");
+    if (at == std::string::npos) return false;
+    std::istringstream fields(info.substr(at + 10));
+    double width = 0, height = 0;
+    std::string times;
+    fields >> width >> times >> height;
+    return width > height;
+}
+
+/// Records the programs it is asked to start, each as its path followed by
+/// its arguments; installed for the process while it lives.
+class TRecording_Launcher final : public TProcess_Launcher {
+public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string&) override {
+        Started.push_back(program);
+        for (const std::string& argument : arguments) Started.push_back(argument);
+        return true;
+    }
+    std::vector<std::string> Started;
+};
+
+/// Installs a recording launcher for the life of the object.
+class TScoped_Recording_Launcher {
+public:
+    TScoped_Recording_Launcher() : Previous(Set_Process_Launcher(Launcher)) {}
+    ~TScoped_Recording_Launcher() { Set_Process_Launcher(Previous); }
+    TScoped_Recording_Launcher(const TScoped_Recording_Launcher&) = delete;
+    TScoped_Recording_Launcher& operator=(const TScoped_Recording_Launcher&) = delete;
+    const std::vector<std::string>& Started() const { return Launcher->Started; }
+
+private:
+    std::shared_ptr<TRecording_Launcher> Launcher = std::make_shared<TRecording_Launcher>();
+    std::shared_ptr<TProcess_Launcher> Previous;
+};
 
 class Main_Form_Test : public ::testing::Test {
 protected:
@@ -236,24 +295,43 @@ TEST_F(Main_Form_Test, Close_All_Asks_Each_Window_From_The_Last_To_The_First) {
 }
 
 TEST_F(Main_Form_Test, Help_Page_Opens_From_The_Program_Folder_Or_Says_It_Is_Missing) {
-    QList<QUrl> opened;
-    Frame->Set_Url_Opener([&](const QUrl& url) { opened << url; });
+    TScoped_Recording_Launcher launcher;
+    Options().Set_Program_Path(TProgram::Browser1, "/opt/viewer/viewer");
     Frame->Menu_Action(TFrame_Command::Help_Contents)->trigger();
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(launcher.Started().empty());
     ASSERT_EQ(Presenter->Messages().size(), 1u);
     EXPECT_EQ(Presenter->Messages()[0].Caption, "File Not Found");
     EXPECT_EQ(Presenter->Messages()[0].Text, "Sorry - no suitable Help file is present");
 
+    // The page goes to the first browser as a path, with its anchor; the
+    // second browser plays no part, whatever the options say.
     test::Write_File(Program_Folder.path(), QStringLiteral("brindle.html"), "<HTML></HTML>");
+    Options().Set_Program_Path(TProgram::Browser2, "/opt/other/other");
+    Options().Set_Checked(TCheck_Box::UseBothBrowsers, true);
+    ASSERT_TRUE(Options().Checked(TCheck_Box::UseBothBrowsers));
     Frame->Button(TFrame_Command::Help_Contents)->trigger();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(Program_Folder.path() + QStringLiteral("/brindle.html")));
+    Frame->Open_Help_Page(QStringLiteral("Options"));
+    const std::string help = (Program_Folder.path() + QStringLiteral("/brindle.html")).toStdString();
+    EXPECT_EQ(launcher.Started(), (std::vector<std::string>{"/opt/viewer/viewer", help, "/opt/viewer/viewer",
+                                                            help + "#Options"}));
     EXPECT_EQ(Presenter->Messages().size(), 1u);
+    Options().Reset_Program_Path(TProgram::Browser1);
+    Options().Reset_Program_Path(TProgram::Browser2);
 
     Frame->HelpHowToUse();
     ASSERT_EQ(Presenter->Messages().size(), 2u);
     EXPECT_EQ(Presenter->Messages()[1].Caption, "Using Brindle Help");
     EXPECT_EQ(Presenter->Messages()[1].Kind, TMessage_Kind::Information);
+}
+
+TEST_F(Main_Form_Test, Visiting_The_Web_Site_Opens_The_Makers_Page_In_The_First_Browser) {
+    TScoped_Recording_Launcher launcher;
+    Options().Set_Program_Path(TProgram::Browser1, "/opt/viewer/viewer");
+    Frame->Menu_Action(TFrame_Command::Visit_Web_Site)->trigger();
+    Options().Reset_Program_Path(TProgram::Browser1);
+    EXPECT_EQ(launcher.Started(),
+              (std::vector<std::string>{"/opt/viewer/viewer", std::string(Maker_Web_Page)}));
+    EXPECT_TRUE(Presenter->Messages().empty());
 }
 
 TEST_F(Main_Form_Test, The_Help_Page_Is_Installed_Beside_The_Program) {
@@ -369,6 +447,16 @@ TEST_F(Main_Form_Test, The_Options_Window_Reaches_Editors_Status_Line_And_Help) 
     ASSERT_FALSE(Presenter->Messages().empty());
     EXPECT_EQ(Presenter->Messages().back().Caption, "File Not Found");
     EXPECT_EQ(Presenter->Messages().back().Text, "Sorry - no suitable Help file is present");
+
+    // With the page there, the dialog's help opens at its part on the options.
+    TScoped_Recording_Launcher launcher;
+    Options().Set_Program_Path(TProgram::Browser1, "/opt/viewer/viewer");
+    test::Write_File(Program_Folder.path(), QStringLiteral("brindle.html"), "<HTML></HTML>");
+    form->HelpBtnClick();
+    EXPECT_EQ(launcher.Started(),
+              (std::vector<std::string>{"/opt/viewer/viewer",
+                                        (Program_Folder.path() + QStringLiteral("/brindle.html#Options")).toStdString()}));
+    Options().Reset_Program_Path(TProgram::Browser1);
 }
 
 TEST_F(Main_Form_Test, Closing_The_Options_Window_Saves_Only_Changed_Options) {
@@ -550,32 +638,126 @@ TEST_F(Main_Form_Test, Edit_Page_In_Brindle_Opens_One_Editor_Per_Page) {
     EXPECT_EQ(titles, QStringList({"&File", "Page", "&Window", "&Help"}));
 }
 
-/// Records the programs it is asked to start.
-class TRecording_Launcher final : public TProcess_Launcher {
-public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string&) override {
-        Started.push_back(program);
-        for (const std::string& argument : arguments) Started.push_back(argument);
-        return true;
-    }
-    std::vector<std::string> Started;
-};
-
 TEST_F(Main_Form_Test, The_Popup_Opens_Files_With_The_Configured_Programs) {
-    auto launcher = std::make_shared<TRecording_Launcher>();
-    const auto previous = Set_Process_Launcher(launcher);
+    TScoped_Recording_Launcher launcher;
     Options().Set_Program_Path(TProgram::Browser1, "/opt/viewer/viewer");
     Frame->OpenNamedSite(Small_Site(QStringLiteral("open")));
     TSiteForm* site = Frame->Site_Windows().back();
     ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
     site->Tree_View()->setCurrentIndex(site->Tree_Model()->index(0, 0));
     site->Popup_Action(TSite_Command::Open_Browser)->trigger();
-    Set_Process_Launcher(previous);
     Options().Reset_Program_Path(TProgram::Browser1);
-    ASSERT_EQ(launcher->Started.size(), 2u);
-    EXPECT_EQ(launcher->Started[0], "/opt/viewer/viewer");
-    EXPECT_EQ(launcher->Started[1], (Folder.path() + QStringLiteral("/open/index.html")).toStdString());
+    ASSERT_EQ(launcher.Started().size(), 2u);
+    EXPECT_EQ(launcher.Started()[0], "/opt/viewer/viewer");
+    EXPECT_EQ(launcher.Started()[1], (Folder.path() + QStringLiteral("/open/index.html")).toStdString());
+}
+
+TEST_F(Main_Form_Test, Print_Setup_Chooses_The_Page_Of_The_Print_Jobs_That_Follow) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    const TPrinter_Setup saved = Printer_Setup();
+    Printer_Setup() = TPrinter_Setup{};
+
+    // Cancelled: nothing is chosen.
+    test::When_Modal_Appears<QPageSetupDialog>(
+        [](QPageSetupDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
+    Frame->Menu_Action(TFrame_Command::Print_Setup)->trigger();
+    EXPECT_FALSE(Printer_Setup().Layout.isValid());
+
+    test::When_Modal_Appears<QPageSetupDialog>([](QPageSetupDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print Setup"));
+        auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        if (landscape != nullptr) landscape->click();
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    Frame->Button(TFrame_Command::Print_Setup)->trigger();
+    ASSERT_TRUE(Printer_Setup().Layout.isValid());
+    EXPECT_EQ(Printer_Setup().Layout.orientation(), QPageLayout::Landscape);
+
+    // "Print Site..." of a site window: its print dialog starts from that
+    // page and prints to a PDF file beside the root page.
+    const QString root = Small_Site(QStringLiteral("printed"));
+    Frame->OpenNamedSite(root);
+    TSiteForm* site = Frame->Site_Windows().back();
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+    test::When_Modal_Appears<QPrintDialog>([](QPrintDialog* dialog) {
+        EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    site->Popup_Action(TSite_Command::Print_Site)->trigger();
+    Printer_Setup() = saved;
+
+    const std::string pdf = (Folder.path() + QStringLiteral("/printed/index-site.pdf")).toStdString();
+    const std::string text = Output_Of("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find("Site View listing, produced by Brindle "), std::string::npos) << text;
+    EXPECT_NE(text.find("for Page " + root.toStdString()), std::string::npos);
+    EXPECT_NE(text.find(root.toStdString() + " (Home)"), std::string::npos);
+    EXPECT_NE(text.find("      a.html (Page A)"), std::string::npos);
+    EXPECT_TRUE(Landscape_Pdf(pdf));
+    EXPECT_TRUE(Presenter->Messages().empty());
+}
+
+TEST_F(Main_Form_Test, The_Page_List_Opens_Editors_And_Programs_And_Refreshes_Open_Editors) {
+    TScoped_Recording_Launcher launcher;
+    Options().Set_Program_Path(TProgram::Browser1, "/opt/viewer/viewer");
+    Options().Set_Program_Path(TProgram::Editor, "/opt/writer/writer");
+    const QString root = Small_Site(QStringLiteral("listed"));
+    const auto add_to_root = [&](const QByteArray& text) {
+        QFile file(root);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(text);
+    };
+    add_to_root("<BLINKY>one</BLINKY>\n");
+    Frame->OpenNamedSite(root);
+    TSiteForm* site = Frame->Site_Windows().back();
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+    auto* list = qobject_cast<TPageListForm*>(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window));
+    ASSERT_NE(list, nullptr);
+    const auto row_of_root = [&] {
+        for (std::size_t row = 0; row < list->Rows().size(); ++row)
+            if (list->Rows()[row].Data.Path == root.toStdString()) return static_cast<int>(row);
+        return -1;
+    };
+
+    // The rows and the totals over them.
+    ASSERT_EQ(list->Rows().size(), 3u);
+    TErrors_By_Level totals;
+    for (const TPage_Row& row : list->Rows()) totals.Add(row.Data.Log->Counts());
+    EXPECT_EQ(list->Status_Text().toStdString(), "3 HTML pages with a total of " + totals.Summary());
+
+    // "Edit Page in Brindle" makes the editor with the row's messages;
+    // "View HTML Report" brings the same one up again.
+    ASSERT_GE(row_of_root(), 0);
+    list->Select_Row(row_of_root());
+    const TShared_Log first_copy = list->Rows()[static_cast<std::size_t>(row_of_root())].Data.Log;
+    ASSERT_GT(first_copy->Count(), 0u);
+    list->Command_Action(TPage_List_Command::Edit_Page)->trigger();
+    auto* editor = qobject_cast<TATEForm*>(Frame->Find_Child_Window(TChild_Window_Kind::Editor_Window, root));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Row_Messages().size(), first_copy->Count());
+    const int children = static_cast<int>(Frame->Mdi_Area()->subWindowList().size());
+    list->Command_Action(TPage_List_Command::View_HTML_Report)->trigger();
+    EXPECT_EQ(Frame->Mdi_Area()->subWindowList().size(), children);
+    EXPECT_EQ(Frame->Mdi_Area()->activeSubWindow(), editor->parentWidget());
+
+    // The browser and the HTML editor get the row's file.
+    list->Command_Action(TPage_List_Command::Open_Page_In_Browsers)->trigger();
+    list->Command_Action(TPage_List_Command::Open_Page_In_Editor)->trigger();
+    EXPECT_EQ(launcher.Started(), (std::vector<std::string>{"/opt/viewer/viewer", root.toStdString(),
+                                                            "/opt/writer/writer", root.toStdString()}));
+    Options().Reset_Program_Path(TProgram::Browser1);
+    Options().Reset_Program_Path(TProgram::Editor);
+
+    // The page gains a fault on disk and is read again: the row takes a new
+    // copy of its log and the open editor shows it.
+    add_to_root("<WOBBLE>two</WOBBLE>\n");
+    site->RescanClick();
+    ASSERT_TRUE(Wait_For([this] { return !Any_Exploring(); }, Long_Wait));
+    ASSERT_GE(row_of_root(), 0);
+    const TShared_Log second_copy = list->Rows()[static_cast<std::size_t>(row_of_root())].Data.Log;
+    EXPECT_GT(second_copy->Count(), first_copy->Count());
+    EXPECT_EQ(editor->Row_Messages().size(), second_copy->Count());
+    EXPECT_EQ(Frame->Find_Child_Window(TChild_Window_Kind::Editor_Window, root), editor);
 }
 
 TEST(Command_Line_Root, Is_Made_Absolute_With_Its_Letter_Case_Kept) {

@@ -389,6 +389,21 @@ TEST_F(Page_List_Commands, A_Double_Click_Views_The_Report) {
     EXPECT_EQ(report.count(), 1);
 }
 
+TEST_F(Page_List_Commands, A_Selected_Row_Stays_Selected_Until_A_Page_Replaces_It) {
+    Form.Select_Row(1);
+    ASSERT_EQ(Form.Rows()[1].Data.Path, Faulty_Path);
+    // A page of another file comes first in the list: the selection moves
+    // with its row.
+    const std::string other = Clean_Page("0.html");
+    Form.Add_Site_Pages(*Pages({{other, Silent_Settings()}}), false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{other, Clean_Path, Faulty_Path}));
+    EXPECT_EQ(Form.Selected_Row(), 2);
+    // The selected row's page is met again: its new row is not selected.
+    Form.Add_Site_Pages(*Site, false);
+    EXPECT_EQ(Form.Selected_Row(), -1);
+    EXPECT_EQ(Form.PageListView()->topLevelItemCount(), 3);
+}
+
 TEST_F(Page_List_Commands, Clearing_Asks_First) {
     Form.Select_Row(-1);
     Presenter->Answer(TMessage_Result::No);
