@@ -41,17 +41,7 @@ TMessage_Ptr Unlocated(std::string_view text) {
     return std::make_shared<TLogged_Message>(TMessage_Level::Warning, "Warning", text);
 }
 
-/// Runs a program and returns what it wrote, for pdftotext and pdffonts.
-std::string Output_Of(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
+using test::Output_Of;
 
 class ATE_Form : public testing::Test {
 protected:

@@ -9,8 +9,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace brindle::test {
 
@@ -45,6 +47,19 @@ inline void Send_Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::Mouse
 }
 
 /// Runs the event loop until done() is true or timeout_ms have passed.
+/// Runs a program through the shell and returns what it wrote (for
+/// pdftotext, pdfinfo and pdffonts on printed files).
+inline std::string Output_Of(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
 inline bool Wait_For(const std::function<bool()>& done, int timeout_ms = 5000) {
     return QTest::qWaitFor(done, timeout_ms);
 }

@@ -51,16 +51,7 @@ using test::Wait_For;
 
 constexpr int Long_Wait = 120000;
 
-std::string Output_Of(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
+using test::Output_Of;
 
 /// Whether the first page of a PDF file is wider than it is high (pdfinfo's
 /// "Page size:  W x H pts").

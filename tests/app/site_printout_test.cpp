@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/gui_test_support.h"
 #include "app/qt_launcher.h"
 #include "app/recording_paint_device.h"
 #include "app/text_printer.h"
@@ -20,16 +21,7 @@
 namespace brindle {
 namespace {
 
-std::string Output_Of(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
+using test::Output_Of;
 
 class TNull_Sink final : public TExploration_Sink {
 public:
