@@ -263,6 +263,9 @@ int Run(int argc, char** argv) {
 
     TSite_Exploration site;
     site.Set_Root(arguments.Root);
+    // The recorder keeps the tree's own texts, and only the pages' logs are
+    // printed: a page's links are of no use once it has been walked.
+    site.Set_Keep_Links(false);
     TTree_Recorder tree(!arguments.Quiet);
     if (site.Begin_Scan()) site.Execute(tree, options);
 

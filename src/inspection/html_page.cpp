@@ -302,6 +302,7 @@ void THtml_Page::Load(const TInspection_Settings& settings) {
     Element_Present.fill(false);
     Links.Clear();
     Anchors.Clear();
+    Links_Released = false;
     Title.clear();
     Total_Size = 0;
 
@@ -321,6 +322,12 @@ void THtml_Page::Unload() {
     Structure.Clear();
     Lines = TExtended_String_List();
     Loaded = false;
+}
+
+void THtml_Page::Release_Links() {
+    Links = TURL_List();
+    Anchors = TAnchor_List();
+    Links_Released = true;
 }
 
 bool THtml_Page::Change_Extension(int mode) {

@@ -74,6 +74,11 @@ public:
     /// Drops the text, tokens and element tree, memory included; the summary
     /// (links, anchors, title, sizes, element flags, log) stays.
     void Unload();
+    /// Drops the links and anchor names as well, memory included, for a
+    /// caller that has no more use for them once the page has been walked;
+    /// the title, sizes, element flags and log stay. The next Load reads them
+    /// again.
+    void Release_Links();
     /// Renames the file: mode 0 to ".html", 1 to ".htm", any other mode asks
     /// for no change and returns true. A failed rename shows the warning
     /// "Extension not changed", keeps the path and returns false. A page in a
@@ -85,6 +90,8 @@ public:
     TElement_Presence Element_Present{};
     /// Text, tokens and tree are held.
     bool Loaded = false;
+    /// Release_Links dropped the links and anchor names of the last analysis.
+    bool Links_Released = false;
     /// The page's own size plus the size of every image link (each time it is
     /// linked), in bytes. 0 for a missing file; the file's own size for a file
     /// that could not be analysed.

@@ -206,7 +206,14 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
 
 THtml_Page& TSite_Exploration::Page_For(const TExpanded_URL& link, const TInspection_Settings& settings) {
     const int index = Page_List.Index_Of(link.Path);
-    if (index >= 0) return Page_List.Item(static_cast<std::size_t>(index));
+    if (index >= 0) {
+        THtml_Page& known = Page_List.Item(static_cast<std::size_t>(index));
+        if (known.Links_Released) {
+            known.Load(settings);
+            known.Unload();
+        }
+        return known;
+    }
     std::unique_ptr<THtml_Page> page = Prefetch != nullptr ? Prefetch->Take(link.Path) : nullptr;
     if (!page) {
         page = std::make_unique<THtml_Page>(link, settings);
@@ -239,7 +246,10 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     const TNode_Handle node =
         sink.Add_Page_Node(parent, link, Page_Node_Text(link, page.Title), Page_Node_Icon(link, false), expand >= -1);
     sink.Page_Walked(page);
-    if (depth < 0) return;
+    if (depth < 0) {
+        if (!Keep_Links) page.Release_Links();
+        return;
+    }
 
     if (Prefetch != nullptr && !Slowed_Flag.load()) {
         // The pages this walk goes down into next, in the order it will reach them.
@@ -270,6 +280,7 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
                 break;
         }
     }
+    if (!Keep_Links) page.Release_Links();
 }
 
 }  // namespace brindle

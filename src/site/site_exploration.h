@@ -143,6 +143,15 @@ public:
     void Set_Read_Ahead(bool read_ahead) { Read_Ahead = read_ahead; }
     bool Read_Ahead_Enabled() const { return Read_Ahead; }
 
+    /// Whether the pages keep their links and anchor names once walked (on by
+    /// default: the site tree and the reports show them). A caller that keeps
+    /// its own record of the tree turns it off, and each walked page then
+    /// keeps only its title, sizes and log, so that a large site takes a
+    /// fraction of the memory. The tree and the logs are the same either way;
+    /// a later exploration reads again a page that kept no links.
+    void Set_Keep_Links(bool keep) { Keep_Links = keep; }
+    bool Keeps_Links() const { return Keep_Links; }
+
     /// Asks the next exploration to rename every page file it walks to
     /// extension mode 0 (".html") or 1 (".htm"); 2 renames nothing.
     void Set_Renaming(std::uint8_t rename_to);
@@ -188,6 +197,7 @@ private:
     /// The files the last rename run renamed: old path, new path.
     std::vector<std::pair<std::string, std::string>> Renamed_Files;
     bool Read_Ahead = true;
+    bool Keep_Links = true;
     /// The pages read ahead of the running walk; null when it reads none.
     TPage_Prefetch* Prefetch = nullptr;
 };

@@ -121,6 +121,50 @@ TEST_F(Site_Exploration, A_Stop_Ends_The_Descent_But_Finishes_The_Open_Pages) {
     EXPECT_FALSE(Site.Exploring());
 }
 
+/// Each page's log as text, in page list order.
+Rows Page_Logs(const TSite_Exploration& site) {
+    Rows logs;
+    for (std::size_t i = 0; i < site.Pages().Count(); ++i) {
+        const THtml_Page& page = site.Pages().Item(i);
+        logs.push_back(page.Path + " (" + page.Title + ") " + std::to_string(page.Total_Size) + " " +
+                       page.Log.Counts().Summary());
+        for (const TMessage_Ptr& message : page.Log.Messages()) logs.push_back("  " + message->Text);
+    }
+    return logs;
+}
+
+TEST_F(Site_Exploration, Pages_That_Keep_No_Links_Give_The_Same_Tree_Logs_And_Status) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A><A HREF=c.html#x>c</A><A HREF=#top>t</A>");
+    Page("b.html", "B", "<A HREF=a.html>a</A><A HREF=gone.html>g</A><IMG SRC=pic.gif><FONT SIZE=9>x");
+    Page("c.html", "C", "<A NAME=x></A><A HREF=d.html>d</A>");
+    Page("d.html", "D", "<A HREF=b.html>b</A>");
+    Options.Set_Number(TNumber_Option::Depth, 1);  // d.html is read at the depth limit
+    const Rows tree = Explore(a);
+    const Rows logs = Page_Logs(Site);
+    const std::string status = Site.Status();
+
+    Site.Set_Keep_Links(false);
+    Site.Drop_All_Pages();
+    EXPECT_EQ(Explore_Again(), tree);
+    EXPECT_EQ(Page_Logs(Site), logs);
+    EXPECT_EQ(Site.Status(), status);
+    ASSERT_EQ(Site.Pages().Count(), 5u);  // gone.html too
+    for (std::size_t i = 0; i < Site.Pages().Count(); ++i) {
+        const THtml_Page& page = Site.Pages().Item(i);
+        EXPECT_EQ(page.Links.Count(), 0u) << page.Path;
+        EXPECT_EQ(page.Anchors.Count(), 0u) << page.Path;
+    }
+
+    // The pages stay in the list between explorations; one that kept no links
+    // is read again rather than walked as a page without links.
+    Site.Drop_Stale_Pages();
+    EXPECT_EQ(Explore_Again(), tree);
+    EXPECT_EQ(Page_Logs(Site), logs);
+    Site.Set_Keep_Links(true);
+    EXPECT_EQ(Explore_Again(), tree);
+    EXPECT_EQ(Site.Pages().Item(0).Links.Count(), 3u);
+}
+
 /// Fails when the page of the given text is added.
 class TFailing_Sink : public TRecording_Sink {
 protected:
