@@ -9,7 +9,13 @@ namespace brindle {
 THtml_Object::THtml_Object(TTag_Id tag_id, std::string name) : Id(tag_id), Name_Text(std::move(name)) {}
 
 TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string name, std::string text)
-    : THtml_Object(tag_id, std::move(name)), Text_Content(std::move(text)) {}
+    : THtml_Object(tag_id, std::move(name)), Text_Content(std::move(text)), Text_View(Text_Content) {}
+
+std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Viewing_Text(std::string_view text) {
+    auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string());
+    object->Text_View = text;
+    return object;
+}
 
 TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string name)
     : THtml_Object(tag_id, std::move(name)) {}

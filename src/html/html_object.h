@@ -244,19 +244,29 @@ private:
 };
 
 /// An element without an end tag, a comment or free text. Free text (id 1)
-/// holds the characters of its text token in Text.
+/// gives the characters of its text token as Text.
 class TSimple_Tag_Object final : public THtml_Object {
 public:
     TSimple_Tag_Object(TTag_Id tag_id, std::string name, std::string text = {});
+    /// Free text that refers to `text` instead of holding a copy: the text
+    /// must stay where it is, unchanged, for as long as the object lives. A
+    /// loaded page's lines outlive its tree, so most of a page's text is
+    /// never copied.
+    static std::unique_ptr<TSimple_Tag_Object> Viewing_Text(std::string_view text);
 
-    const std::string& Text() const { return Text_Content; }
-    void Set_Text(std::string text) { Text_Content = std::move(text); }
+    std::string_view Text() const { return Text_View; }
+    void Set_Text(std::string text) {
+        Text_Content = std::move(text);
+        Text_View = Text_Content;
+    }
 
     TSimple_Tag_Object* As_Simple() override { return this; }
     const TSimple_Tag_Object* As_Simple() const override { return this; }
 
 private:
+    /// The text when the object holds its own.
     std::string Text_Content;
+    std::string_view Text_View;
 };
 
 /// An element that takes an end tag; Children are the objects that stand

@@ -211,15 +211,20 @@ private:
         if (element.Tag_Id() == Tag_Title) {
             const THtml_Object* text = element.Children().Locate_Tag(Tag_Text);
             Page.Title =
-                text != nullptr && text->As_Simple() != nullptr ? text->As_Simple()->Text() : std::string();
+                text != nullptr && text->As_Simple() != nullptr ? std::string(text->As_Simple()->Text()) : std::string();
         }
         if (Settings.Inspect) Check_Content(Analysis, element, token.Start, Tokens.Item(partner).Finish);
         return partner + 1;
     }
 
+    /// The text object of a text token. Text within one line refers to the
+    /// page's lines, which stay unchanged until the tree is dropped.
     void Add_Text(THtml_Object_List& list, const TToken& token) {
-        list.Add(std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string(),
-                                                      Page.Lines.Substring(token.Start, token.Finish)));
+        if (const std::optional<std::string_view> text = Page.Lines.Substring_View(token.Start, token.Finish))
+            list.Add(TSimple_Tag_Object::Viewing_Text(*text));
+        else
+            list.Add(std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string(),
+                                                          Page.Lines.Substring(token.Start, token.Finish)));
     }
 
     THtml_Page& Page;

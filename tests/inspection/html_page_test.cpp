@@ -59,7 +59,7 @@ std::string Tree_Text(const THtml_Object_List& list) {
     for (const auto& object : list) {
         if (!text.empty()) text += ' ';
         if (const TSimple_Tag_Object* simple = object->As_Simple(); simple && object->Tag_Id() == Tag_Text)
-            text += "'" + simple->Text() + "'";
+            text += "'" + std::string(simple->Text()) + "'";
         else
             text += object->Name();
         if (const TCompound_Tag_Object* compound = object->As_Compound())
