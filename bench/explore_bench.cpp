@@ -45,22 +45,13 @@ namespace brindle {
 namespace {
 
 /// Counts the nodes; shows nothing.
-class TCounting_Sink final : public TExploration_Sink {
+class TCounting_Sink final : public TNode_Text_Sink {
 public:
     long long Nodes = 0;
-    TNode_Handle Add_Page_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon,
-                               bool) override {
+
+private:
+    TNode_Handle Add_Node(TNode_Handle, const std::string&, TNode_Icon, bool) override {
         return static_cast<TNode_Handle>(++Nodes);
-    }
-    void Add_Repeated_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon,
-                           bool) override {
-        ++Nodes;
-    }
-    void Add_Anchor_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {
-        ++Nodes;
-    }
-    void Add_Leaf_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {
-        ++Nodes;
     }
 };
 

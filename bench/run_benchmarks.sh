@@ -58,7 +58,7 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-install_missing build-essential cmake ninja-build libgtest-dev libbenchmark-dev nlohmann-json3-dev time
+install_missing build-essential cmake ninja-build libgtest-dev libbenchmark-dev nlohmann-json3-dev libjemalloc-dev time
 # A peer that cannot be installed is skipped below.
 for pkg in libxml2-utils tidy linklint; do
     install_missing "$pkg" || echo "warning: could not install $pkg"

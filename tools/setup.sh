@@ -3,7 +3,7 @@
 # Sourced by test.sh and run.sh; uses sudo when not run as root.
 brindle_packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libjemalloc-dev
     qt6-base-dev xvfb xauth x11-apps x11-utils imagemagick poppler-utils xdg-utils
     fonts-dejavu-core
 )

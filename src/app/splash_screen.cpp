@@ -10,8 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/tool_icons.h"
-#include "options/options_file.h"
+#include "app/program_banner.h"
 
 namespace brindle {
 
@@ -21,13 +20,9 @@ TSplashScreen::TSplashScreen(QWidget* parent)
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
-    auto* picture = new QLabel(frame);
-    picture->setPixmap(Program_Picture(128));
-    auto* name = new QLabel(QStringLiteral("<span style='font-size:20pt'><b>Brindle</b></span><br>"
-                                           "Web Site Validation"),
-                            frame);
-    Version = new QLabel(
-        QStringLiteral("Version: ") + QString::fromUtf8(Version_Text.data(), Version_Text.size()), frame);
+    const TProgram_Banner banner = Make_Program_Banner(
+        frame, 128, 16, QStringLiteral("<span style='font-size:20pt'><b>Brindle</b></span><br>Web Site Validation"));
+    Version = banner.Version;
     Progress = new QProgressBar(frame);
     Progress->setRange(0, Load_Steps);
     Progress->setValue(0);
@@ -37,20 +32,12 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     OK->setEnabled(false);
     connect(OK, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* text = new QVBoxLayout;
-    text->addWidget(name);
-    text->addWidget(Version);
-    text->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture);
-    top->addSpacing(16);
-    top->addLayout(text, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Wait, 1);
     bottom->addWidget(OK);
     auto* inside = new QVBoxLayout(frame);
     inside->setContentsMargins(16, 16, 16, 16);
-    inside->addLayout(top);
+    inside->addLayout(banner.Layout);
     inside->addWidget(Progress);
     inside->addLayout(bottom);
     auto* layout = new QVBoxLayout(this);

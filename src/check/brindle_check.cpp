@@ -97,31 +97,14 @@ struct TCheck_Node {
 
 /// Keeps the tree the walk builds; nothing is shown while it runs. Told not
 /// to record (for --quiet, which prints only the status), it keeps nothing.
-class TTree_Recorder final : public TExploration_Sink {
+class TTree_Recorder final : public TNode_Text_Sink {
 public:
     explicit TTree_Recorder(bool record) : Record(record) {}
-
-    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                               bool) override {
-        return Add(parent, text, icon);
-    }
-    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                           bool) override {
-        Add(parent, text, icon);
-    }
-    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                         bool) override {
-        Add(parent, text, icon);
-    }
-    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                       bool) override {
-        Add(parent, text, icon);
-    }
 
     std::vector<std::unique_ptr<TCheck_Node>> Roots;
 
 private:
-    TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon) {
+    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool) override {
         if (!Record) return 0;
         auto& siblings = parent == 0 ? Roots : reinterpret_cast<TCheck_Node*>(parent)->Children;
         siblings.push_back(std::make_unique<TCheck_Node>(TCheck_Node{text, icon, {}}));

@@ -93,6 +93,32 @@ public:
     virtual void Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {}
 };
 
+/// A sink that takes every node alike, as a text and an icon under its parent:
+/// the four node operations all come to Add_Node.
+class TNode_Text_Sink : public TExploration_Sink {
+public:
+    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                               bool visible) final {
+        return Add_Node(parent, text, icon, visible);
+    }
+    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                           bool visible) final {
+        Add_Node(parent, text, icon, visible);
+    }
+    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                         bool visible) final {
+        Add_Node(parent, text, icon, visible);
+    }
+    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+                       bool visible) final {
+        Add_Node(parent, text, icon, visible);
+    }
+
+protected:
+    /// Adds one node as the last child of parent and gives its handle.
+    virtual TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) = 0;
+};
+
 /// The pause before each page of a slowed exploration. Lowering the thread's
 /// scheduling priority instead would be one-way for a process without
 /// privileges: it could not be raised again.

@@ -23,14 +23,8 @@ namespace {
 
 using test::Output_Of;
 
-class TNull_Sink final : public TExploration_Sink {
-public:
-    TNode_Handle Add_Page_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {
-        return 1;
-    }
-    void Add_Repeated_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {}
-    void Add_Anchor_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {}
-    void Add_Leaf_Node(TNode_Handle, const TExpanded_URL&, const std::string&, TNode_Icon, bool) override {}
+class TNull_Sink final : public TNode_Text_Sink {
+    TNode_Handle Add_Node(TNode_Handle, const std::string&, TNode_Icon, bool) override { return 1; }
 };
 
 TEST(Text_Printer, Paints_Each_Run_In_Its_Style_Line_Below_Line) {

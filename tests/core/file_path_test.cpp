@@ -1,13 +1,13 @@
 #include "core/file_path.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "core/temp_folder.h"
+#include "support/child_process.h"
 
 namespace brindle {
 namespace {
@@ -211,22 +211,7 @@ TEST(File_Facts, Note_A_Folder_That_May_Not_Be_Searched) {
         const TFile_Facts facts = Read_File_Facts(page);
         return !facts.Exists && facts.Access_Failed && facts.Size == 0;
     };
-    bool noted = false;
-    if (::geteuid() != 0) {
-        noted = look();
-    } else {
-        // Permissions do not bind the superuser: look as nobody in a child.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-            ::_exit(look() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        noted = WEXITSTATUS(status) == 0;
-    }
+    const bool noted = test::Holds_Unprivileged(look);
     std::filesystem::permissions(temp.Path("locked"), std::filesystem::perms::owner_all);
     EXPECT_TRUE(noted);
 }

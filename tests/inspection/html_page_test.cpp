@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "core/temp_folder.h"
+#include "support/child_process.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -66,22 +66,6 @@ std::string Tree_Text(const THtml_Object_List& list) {
             text += "(" + Tree_Text(compound->Children()) + ")";
     }
     return text;
-}
-
-/// Runs look as the unprivileged user nobody when the tests run as the
-/// superuser, whom permissions do not bind; the answer comes back as the
-/// child's exit status.
-bool Look_Without_Privileges(const std::function<bool()>& look) {
-    if (::geteuid() != 0) return look();
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(look() ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
-    return WEXITSTATUS(status) == 0;
 }
 
 // Loading
@@ -506,7 +490,7 @@ TEST(Html_Page, A_File_Without_Read_Permission_Stays_A_Page) {
     std::filesystem::permissions(path, std::filesystem::perms::none);
     std::filesystem::permissions(temp.Path(),
                                  std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
-    const bool kept = Look_Without_Privileges([&path] {
+    const bool kept = test::Holds_Unprivileged([&path] {
         const TScoped_Recording_Presenter presenter;
         const auto page = Open_Page(path);
         return page->Exists && page->Log.Count() == 1 && presenter->Messages().empty() &&
@@ -522,7 +506,7 @@ TEST(Html_Page, Warns_When_The_Facts_Of_Its_File_Cannot_Be_Read) {
     std::filesystem::permissions(temp.Path("locked"), std::filesystem::perms::none);
     std::filesystem::permissions(temp.Path(),
                                  std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
-    const bool warned = Look_Without_Privileges([&path] {
+    const bool warned = test::Holds_Unprivileged([&path] {
         const TScoped_Recording_Presenter presenter;
         const auto page = Open_Page(path);
         const std::vector<TMessage_Request> boxes = presenter->Messages();

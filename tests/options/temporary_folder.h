@@ -1,13 +1,11 @@
 // Test support for the options tests: a temporary folder removed with all its
-// content afterwards, small file helpers, and a way to run a check in a child
-// process without root's privileges (root ignores file permissions, so a
-// read-only folder only refuses writes to an ordinary user).
+// content afterwards, small file helpers, and the child-process helpers (root
+// ignores file permissions, so a read-only folder only refuses writes to an
+// ordinary user).
 #pragma once
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace brindle {
 
@@ -66,29 +66,7 @@ inline std::string Read_Text(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
-/// Runs `check` in a child process, after `prepare` (for limits and signal
-/// actions that must not reach the test itself). The child's exit code:
-/// `check`'s result, or 100 and more when the child itself failed.
-inline int Run_In_Child(const std::function<int()>& check, const std::function<void()>& prepare) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return 101;
-    if (pid == 0) {
-        prepare();
-        ::_exit(check());
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return 103;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 104;
-}
-
-/// Runs `check` in a child process as user "nobody" when this process is
-/// root, else as this user.
-inline int Run_Unprivileged(const std::function<int()>& check) {
-    return Run_In_Child(check, [] {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(102);
-    });
-}
+using test::Run_In_Child;
+using test::Run_Unprivileged;
 
 }  // namespace brindle

@@ -20,24 +20,8 @@ TPrint_Run Struck(std::string text) { return TPrint_Run{std::move(text), false, 
 
 /// Keeps the text of each node with six spaces per level, as the listing
 /// indents its lines.
-class TText_Sink : public TExploration_Sink {
+class TText_Sink : public TNode_Text_Sink {
 public:
-    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon,
-                               bool) override {
-        return Add(parent, text);
-    }
-    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon,
-                           bool) override {
-        Add(parent, text);
-    }
-    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon,
-                         bool) override {
-        Add(parent, text);
-    }
-    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon,
-                       bool) override {
-        Add(parent, text);
-    }
     void Exploration_Started() override {
         Nodes.clear();
         Levels.clear();
@@ -46,7 +30,7 @@ public:
     std::vector<std::string> Nodes;
 
 private:
-    TNode_Handle Add(TNode_Handle parent, const std::string& text) {
+    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon, bool) override {
         const std::size_t level = parent == 0 ? 0 : Levels[parent - 1] + 1;
         Levels.push_back(level);
         Nodes.push_back(std::string(level * 6, ' ') + text);

@@ -19,24 +19,8 @@ using Rows = std::vector<std::string>;
 
 /// Writes each node as "<indent>[icon] text", with " (hidden)" for a node the
 /// walk did not make visible; six spaces per level.
-class TRecording_Sink : public TExploration_Sink {
+class TRecording_Sink : public TNode_Text_Sink {
 public:
-    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                               bool visible) override {
-        return Add(parent, text, icon, visible);
-    }
-    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                           bool visible) override {
-        Add(parent, text, icon, visible);
-    }
-    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                         bool visible) override {
-        Add(parent, text, icon, visible);
-    }
-    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                       bool visible) override {
-        Add(parent, text, icon, visible);
-    }
     void Exploration_Started() override { Nodes.clear(); }
     void Page_Walked(const THtml_Page& page) override { Walked.push_back(&page); }
     void Exploration_Finished(const std::string& status) override { Statuses.push_back(status); }
@@ -52,7 +36,7 @@ public:
     bool Renamed = false;
 
 protected:
-    virtual TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) {
+    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
         const int level = parent == 0 ? 0 : Levels[parent - 1] + 1;
         Levels.push_back(level);
         Nodes.push_back(std::string(static_cast<std::size_t>(level) * 6, ' ') + "[" + std::string(Icon_Name(icon)) +

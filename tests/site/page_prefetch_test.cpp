@@ -18,29 +18,12 @@ using Rows = std::vector<std::string>;
 
 /// Everything an exploration leaves behind, as text: the tree, and for every
 /// page in list order its path, title, sizes and messages.
-class TSummary_Sink : public TExploration_Sink {
+class TSummary_Sink : public TNode_Text_Sink {
 public:
-    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                               bool) override {
-        return Add(parent, text, icon);
-    }
-    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                           bool) override {
-        Add(parent, text, icon);
-    }
-    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                         bool) override {
-        Add(parent, text, icon);
-    }
-    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
-                       bool) override {
-        Add(parent, text, icon);
-    }
-
     Rows Lines;
 
 private:
-    TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon) {
+    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool) override {
         Lines.push_back(std::to_string(parent) + " [" + std::string(Icon_Name(icon)) + "] " + text);
         return Lines.size();
     }

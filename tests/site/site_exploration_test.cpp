@@ -97,9 +97,9 @@ public:
     TStopping_Sink(TSite_Exploration& site, std::string stop_at) : Site(site), Stop_At(std::move(stop_at)) {}
 
 protected:
-    TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
+    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
         if (text.starts_with(Stop_At)) Site.Set_Stop_Requested(true);
-        return TRecording_Sink::Add(parent, text, icon, visible);
+        return TRecording_Sink::Add_Node(parent, text, icon, visible);
     }
 
 private:
@@ -168,9 +168,9 @@ TEST_F(Site_Exploration, Pages_That_Keep_No_Links_Give_The_Same_Tree_Logs_And_St
 /// Fails when the page of the given text is added.
 class TFailing_Sink : public TRecording_Sink {
 protected:
-    TNode_Handle Add(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
+    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
         if (text.starts_with("b.html")) throw std::runtime_error("the tree is gone");
-        return TRecording_Sink::Add(parent, text, icon, visible);
+        return TRecording_Sink::Add_Node(parent, text, icon, visible);
     }
 };
 
