@@ -210,8 +210,8 @@ private:
         const std::int32_t partner = Partner_Of(token);
         if (element.Tag_Id() == Tag_Title) {
             const THtml_Object* text = element.Children().Locate_Tag(Tag_Text);
-            Page.Title =
-                text != nullptr && text->As_Simple() != nullptr ? std::string(text->As_Simple()->Text()) : std::string();
+            const TSimple_Tag_Object* simple = text != nullptr ? text->As_Simple() : nullptr;
+            Page.Title = simple != nullptr ? std::string(simple->Text()) : std::string();
         }
         if (Settings.Inspect) Check_Content(Analysis, element, token.Start, Tokens.Item(partner).Finish);
         return partner + 1;
