@@ -99,9 +99,11 @@ bool TPage_Prefetch::Read_Next(std::unique_lock<std::mutex>& lock) {
 
 std::unique_ptr<THtml_Page> TPage_Prefetch::Read(const std::string& path) const {
     try {
-        // The page takes only the path of its source and reads the facts itself.
-        TURL_File source;
-        source.Path = path;
+        // A page whose file the system will not tell about warns the user as
+        // it is made. It is left to the walk, which warns only for a page it
+        // comes to: a page read ahead may never be walked.
+        const TURL_File source(path);
+        if (source.Access_Failed) return nullptr;
         auto page = std::make_unique<THtml_Page>(source, Settings);
         page->Unload();
         return page;

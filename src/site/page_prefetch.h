@@ -48,8 +48,9 @@ public:
     /// The page for `path`, read and unloaded, when it was asked for: waits
     /// while it is being read, and meanwhile reads other pages asked for.
     /// Null when it was not asked for, when its reading had not begun (it is
-    /// then no longer read ahead) or when reading it failed; the caller then
-    /// reads it itself.
+    /// then no longer read ahead), when the facts of its file could not be
+    /// read (the warning is the walk's to show) or when reading it failed; the
+    /// caller then reads it itself.
     std::unique_ptr<THtml_Page> Take(const std::string& path);
 
 private:
@@ -64,7 +65,8 @@ private:
     /// Takes the latest page asked for that still waits and reads it,
     /// unlocking `lock` meanwhile; false when none waits.
     bool Read_Next(std::unique_lock<std::mutex>& lock);
-    /// The page of path, read and unloaded; null when reading threw.
+    /// The page of path, read and unloaded; null when the facts of its file
+    /// could not be read or reading threw.
     std::unique_ptr<THtml_Page> Read(const std::string& path) const;
 
     const TInspection_Settings Settings;

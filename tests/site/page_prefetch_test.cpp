@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/temp_folder.h"
 #include "options/options.h"
 #include "site/site_exploration.h"
+#include "support/child_process.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -124,6 +128,30 @@ TEST_F(Page_Prefetch, Gives_Pages_As_Read_Directly_And_Only_Those_Asked_For) {
         EXPECT_FALSE(page->Loaded) << "a page read ahead keeps only its summary";
         EXPECT_EQ(prefetch.Take(path), nullptr) << "a page is given once";
     }
+}
+
+TEST_F(Page_Prefetch, Leaves_The_Warning_Of_A_File_It_May_Not_Look_At_To_The_Walk) {
+    const std::string locked = Folder.Write("locked/a.html", "<TITLE>A</TITLE>");
+    std::filesystem::permissions(Folder.Path("locked"), std::filesystem::perms::none);
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    const TInspection_Settings settings = Options.Make_Inspection_Settings();
+    // Permissions do not bind the superuser: under root this looks as nobody.
+    const bool left = test::Holds_Unprivileged([&] {
+        const TScoped_Recording_Presenter presenter;
+        const std::atomic<bool> paused{false};
+        {
+            TPage_Prefetch prefetch(settings, paused);
+            prefetch.Request({locked});
+            // Time enough for the reading thread to come to the page.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (prefetch.Take(locked) != nullptr) return false;
+        }
+        return presenter->Messages().empty();
+    });
+    std::filesystem::permissions(Folder.Path("locked"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(left) << "a page read ahead must not warn: the walk may never come to it";
 }
 
 TEST_F(Page_Prefetch, Reads_Nothing_Ahead_While_Paused) {
