@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/first_index.h"
+
 namespace brindle {
 
 class TAnchor_List {
@@ -24,18 +26,21 @@ public:
     void Clear();
 
 private:
-    /// The slot of the first name equal to `name` without regard to case, or
-    /// the empty slot where it would be.
-    std::size_t Slot_Of(std::string_view name) const;
-    void Rebuild_Index(std::size_t slots);
+    /// FNV-1a over the name with ASCII letters in upper case, so that names
+    /// equal without regard to case hash alike.
+    struct THash_Ignoring_Case {
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct TEqual_Ignoring_Case {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    auto Name_Of() const {
+        return [this](std::size_t i) { return std::string_view(Names[i]); };
+    }
 
     std::vector<std::string> Names;
-    /// An open-addressing table of the index of one name of each spelling
-    /// without regard to case (-1 for an empty slot), a power of two in size
-    /// and at most half full. A page keeps its anchors for as long as the site
-    /// is shown, so the index takes four bytes a slot and no copy of a name.
-    std::vector<std::int32_t> Index;
-    std::size_t Distinct = 0;
+    /// The first name of each spelling without regard to case.
+    TFirst_Index<THash_Ignoring_Case, TEqual_Ignoring_Case> Index;
 };
 
 }  // namespace brindle

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
-#include <cstdint>
 #include <vector>
 
+#include "core/first_index.h"
 #include "site/expanded_url.h"
 
 namespace brindle {
@@ -43,18 +44,14 @@ public:
     void Clear();
 
 private:
-    /// The slot where `text` is filed, or the empty slot where it would be.
-    std::size_t Slot_Of(std::string_view text) const;
-    /// Files the first link of each distinct `HRef` afresh in a table of `slots` slots.
-    void Rebuild_Index(std::size_t slots);
+    /// The `HRef` of the i-th link.
+    auto HRef_Of() const {
+        return [this](std::size_t i) { return std::string_view(Links[i]->HRef); };
+    }
 
     std::vector<std::unique_ptr<TExpanded_URL>> Links;
-    /// An open-addressing table of the first index of each distinct `HRef`
-    /// (-1 for an empty slot), a power of two in size and at most half full.
-    /// A page keeps its links for as long as the site is shown, so the index
-    /// takes four bytes a slot rather than a node per link.
-    std::vector<std::int32_t> First_Index;
-    std::size_t Distinct = 0;
+    /// The first link of each distinct `HRef`; letter case counts.
+    TFirst_Index<std::hash<std::string_view>, std::equal_to<std::string_view>> First_Index;
 };
 
 }  // namespace brindle
