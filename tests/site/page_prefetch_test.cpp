@@ -9,16 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/temp_folder.h"
-#include "options/options.h"
-#include "site/site_exploration.h"
+#include "site/exploration_fixture.h"
 #include "support/child_process.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
 namespace {
-
-using Rows = std::vector<std::string>;
 
 /// Everything an exploration leaves behind, as text: the tree, and for every
 /// page in list order its path, title, sizes and messages.
@@ -50,15 +46,8 @@ Rows Page_Rows(const THtml_Page& page) {
     return rows;
 }
 
-class Page_Prefetch : public testing::Test {
+class Page_Prefetch : public Site_Exploration {
 protected:
-    Page_Prefetch()
-        : Options(TOptions_Environment{Folder.Path("Brindle.Ini"), Folder.Path(), [](std::string_view) {
-                                           return std::string();
-                                       }}) {
-        Options.Set_Number(TNumber_Option::Depth, 9);
-        Options.Set_Number(TNumber_Option::Expand, 9);
-    }
 
     /// A site where pages are reached by several routes and spellings, some
     /// links miss, some pages are not readable as text, and the walk stops
@@ -94,10 +83,6 @@ protected:
         rows.push_back(site.Status());
         return rows;
     }
-
-    test_support::TTemp_Folder Folder;
-    TScoped_Recording_Presenter Presenter;
-    TOptions Options;
 };
 
 TEST_F(Page_Prefetch, An_Exploration_Reading_Ahead_Ends_As_One_That_Does_Not) {
