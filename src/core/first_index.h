@@ -57,10 +57,10 @@ private:
         ++Distinct;
     }
 
-    /// Files items 0..count-1 afresh, in order, in a table of `slots` slots.
+    /// Files items 0..count-1 afresh, in order, in a table of `size` slots.
     template <typename TKey_Of>
-    void Rebuild(std::size_t slots, std::size_t count, const TKey_Of& key_of) {
-        Slots.assign(slots, -1);
+    void Rebuild(std::size_t size, std::size_t count, const TKey_Of& key_of) {
+        Slots.assign(size, -1);
         Distinct = 0;
         for (std::size_t i = 0; i < count; ++i) File(i, key_of);
     }
