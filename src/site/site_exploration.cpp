@@ -1,6 +1,8 @@
 #include "site/site_exploration.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -173,6 +175,7 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         std::optional<TPage_Prefetch> prefetch;
         if (Read_Ahead && !Renaming && std::thread::hardware_concurrency() > 1) prefetch.emplace(settings, Slowed_Flag);
         Prefetch = prefetch ? &*prefetch : nullptr;
+        Last_Page_Time = {};
         try {
             Walk_The_Web(sink, options, 0, *Root_Link, settings, options.Expand(), options.Depth());
         } catch (...) {
@@ -222,6 +225,16 @@ THtml_Page& TSite_Exploration::Page_For(const TExpanded_URL& link, const TInspec
     return Page_List.Add(std::move(page));
 }
 
+void TSite_Exploration::Pause_While_Slowed() const {
+    // In short steps, so that Resume and Stop take effect at once even after a
+    // page that took long to read.
+    const auto until = std::chrono::steady_clock::now() + Slowed_Pause_After(Last_Page_Time);
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+        if (!Slowed_Flag.load() || Stop_Requested_Flag.load()) return;
+        std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(until - now, Slowed_Pause));
+    }
+}
+
 void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
                                      const TExpanded_URL& link, const TInspection_Settings& settings, int expand,
                                      int depth) {
@@ -230,9 +243,11 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
             sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
         return;
     }
-    if (Slowed_Flag.load()) std::this_thread::sleep_for(Slowed_Pause);
+    if (Slowed_Flag.load()) Pause_While_Slowed();
 
+    const auto reading_began = std::chrono::steady_clock::now();
     THtml_Page& page = Page_For(link, settings);
+    Last_Page_Time = std::chrono::steady_clock::now() - reading_began;
     Visited.insert(link.Path);
     if (Renaming && page.Exists) {
         const std::string old_path = page.Path;

@@ -9,6 +9,7 @@
 // window thread and waits for it; the command-line checker prints the nodes.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -119,10 +120,21 @@ protected:
     virtual TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) = 0;
 };
 
-/// The pause before each page of a slowed exploration. Lowering the thread's
-/// scheduling priority instead would be one-way for a process without
+/// The shortest pause before each page of a slowed exploration. Lowering the
+/// thread's scheduling priority instead would be one-way for a process without
 /// privileges: it could not be raised again.
 inline constexpr std::chrono::milliseconds Slowed_Pause{2};
+/// A slowed exploration pauses this many times as long as the page before
+/// took to get, so that it keeps to about a fifth of a processor however
+/// large its pages are.
+inline constexpr int Slowed_Pause_Factor = 4;
+
+/// The pause of a slowed exploration before the page that follows one that
+/// took `reading` to get: Slowed_Pause_Factor times as long, at least
+/// Slowed_Pause.
+constexpr std::chrono::nanoseconds Slowed_Pause_After(std::chrono::nanoseconds reading) {
+    return std::max<std::chrono::nanoseconds>(Slowed_Pause, reading * Slowed_Pause_Factor);
+}
 
 /// Status texts of the end of an exploration.
 inline constexpr std::string_view Complete_Status = "Site Exploration Complete; ";
@@ -156,8 +168,9 @@ public:
     /// Asks the running walk to stop (it makes no further descent) or to go on.
     void Set_Stop_Requested(bool stop) { Stop_Requested_Flag.store(stop); }
     bool Stop_Requested() const { return Stop_Requested_Flag.load(); }
-    /// While slowed, the exploring thread pauses for Slowed_Pause before each
-    /// page it reads, leaving the processor to everything else; cleared, it
+    /// While slowed, the exploring thread pauses before each page it reads
+    /// (Slowed_Pause_After the time the page before took), leaving the
+    /// processor to everything else; cleared or stopped, it ends the pause and
     /// runs at full speed again at once.
     void Set_Slowed(bool slowed) { Slowed_Flag.store(slowed); }
     bool Slowed() const { return Slowed_Flag.load(); }
@@ -207,6 +220,8 @@ private:
     void Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
                       const TExpanded_URL& link, const TInspection_Settings& settings, int expand, int depth);
     THtml_Page& Page_For(const TExpanded_URL& link, const TInspection_Settings& settings);
+    /// The pause of a slowed walk, cut short once it is no longer slowed or is stopped.
+    void Pause_While_Slowed() const;
 
     std::unique_ptr<TExpanded_URL> Root_Link;
     bool Has_Root_Flag = false;
@@ -224,6 +239,8 @@ private:
     std::vector<std::pair<std::string, std::string>> Renamed_Files;
     bool Read_Ahead = true;
     bool Keep_Links = true;
+    /// How long the walk took to get the last page it came to.
+    std::chrono::nanoseconds Last_Page_Time{0};
     /// The pages read ahead of the running walk; null when it reads none.
     TPage_Prefetch* Prefetch = nullptr;
 };

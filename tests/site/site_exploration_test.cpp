@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -118,6 +119,61 @@ TEST_F(Site_Exploration, A_Stop_Ends_The_Descent_But_Finishes_The_Open_Pages) {
                                 "            [missing-image] y.gif", "      [missing-image] x.gif"}));
     EXPECT_EQ(Site.Status(), "Site Exploration was Terminated early; 2 files with No Inspection comments.");
     EXPECT_FALSE(Site.Stop_Requested());
+    EXPECT_FALSE(Site.Exploring());
+}
+
+TEST(Slowed_Pause, Is_A_Multiple_Of_The_Time_Of_The_Page_Before_And_Never_Below_The_Least) {
+    using std::chrono::microseconds;
+    using std::chrono::milliseconds;
+    const struct {
+        std::chrono::nanoseconds reading;
+        std::chrono::nanoseconds pause;
+    } cases[] = {
+        {milliseconds(0), Slowed_Pause},
+        {microseconds(100), Slowed_Pause},
+        {Slowed_Pause / Slowed_Pause_Factor, Slowed_Pause},
+        {milliseconds(1), milliseconds(Slowed_Pause_Factor)},
+        {milliseconds(250), milliseconds(250 * Slowed_Pause_Factor)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Slowed_Pause_After(c.reading), c.pause) << c.reading.count() << " ns";
+}
+
+/// Clears the site's slowing once the walk has made `after` nodes.
+class TResuming_Sink : public TRecording_Sink {
+public:
+    TResuming_Sink(TSite_Exploration& site, std::size_t after) : Site(site), After(after) {}
+
+protected:
+    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
+        Slowed_While_Adding.push_back(Site.Slowed());
+        if (Nodes.size() + 1 == After) Site.Set_Slowed(false);
+        return TRecording_Sink::Add_Node(parent, text, icon, visible);
+    }
+
+public:
+    std::vector<bool> Slowed_While_Adding;
+
+private:
+    TSite_Exploration& Site;
+    std::size_t After;
+};
+
+TEST_F(Site_Exploration, A_Slowed_Exploration_Gives_The_Same_Tree_And_Runs_On_At_Full_Speed_Once_Cleared) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A><A HREF=c.html>c</A><IMG SRC=x.gif>");
+    Page("b.html", "B", "<A HREF=d.html>d</A>");
+    Page("c.html", "C", "<A HREF=a.html>a</A>");
+    Page("d.html", "D", "");
+    const Rows full_speed = Explore(a);
+
+    TResuming_Sink sink(Site, 2);
+    ASSERT_TRUE(Site.Begin_Scan());
+    Site.Set_Slowed(true);
+    Site.Execute(sink, Options);
+    EXPECT_EQ(sink.Nodes, full_speed);
+    ASSERT_GE(sink.Slowed_While_Adding.size(), 3U);
+    EXPECT_TRUE(sink.Slowed_While_Adding[0]);
+    EXPECT_FALSE(sink.Slowed_While_Adding[2]);
+    EXPECT_FALSE(Site.Slowed());
     EXPECT_FALSE(Site.Exploring());
 }
 
