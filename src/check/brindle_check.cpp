@@ -240,6 +240,9 @@ int Run(int argc, char** argv) {
 
     TOptions_Environment environment = Desktop_Options_Environment();
     if (!arguments.Options_File.empty()) environment.File_Path = Make_Absolute(arguments.Options_File);
+    // The checker starts no browser and saves no options, so it need not ask
+    // the desktop for its program (which runs a program of its own).
+    environment.Default_Application = nullptr;
     TOptions options(std::move(environment));
     options.Load_Options();
     if (arguments.Depth) options.Set_Number(TNumber_Option::Depth, *arguments.Depth);
