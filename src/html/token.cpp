@@ -95,7 +95,7 @@ std::int32_t TToken::Get_Content_End() const {
     return Fields.Content_End;
 }
 
-void TToken_List::Append(TToken token) {
+void TToken_List::Append(TToken&& token) {
     if (token.Index() != Count())
         throw EInvalid_Usage("token index " + std::to_string(token.Index()) + " does not match its place " +
                              std::to_string(Count()) + " in the list");

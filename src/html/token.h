@@ -141,7 +141,7 @@ public:
 
     /// Appends a token built elsewhere (by the tokenizer while it reads the
     /// token). Throws EInvalid_Usage unless its Index() is Count().
-    void Append(TToken token);
+    void Append(TToken&& token);
 
     TToken& Item(std::int32_t index) {
         assert(static_cast<std::size_t>(index) < Tokens.size() && "index past the end of the token list");

@@ -260,10 +260,28 @@ void TTokenizer::On_Other() {
 }
 
 void TTokenizer::Read_Tag_Name() {
-    TText_Position from = Lines.Position_After(Current.Start);
-    if (Current.Token_Type() == TToken_Type::End_Tag) from = Lines.Position_After(from);
-    const TText_Position to = Lines.Position_Before(P);
-    if (const std::optional<std::string_view> name = Lines.Substring_View(from, to))
+    const std::int32_t skip = Current.Token_Type() == TToken_Type::End_Tag ? 2 : 1;
+    TText_Position from;
+    TText_Position to;
+    std::optional<std::string_view> name;
+    if (Current.Start.Line == P.Line) {
+        // Nearly every tag name lies on the line of its "<" and its end; the
+        // "/" of an end tag stands before P there, so the name is the columns
+        // between the two.
+        from = {P.Line, Current.Start.Column + skip};
+        to = {P.Line, P.Column - 1};
+        const std::string& line = Lines.Line(P.Line);
+        name = std::string_view(line).substr(static_cast<std::size_t>(from.Column) - 1,
+                                             static_cast<std::size_t>(std::max(to.Column - from.Column + 1, 0)));
+        // Only a line replaced after loading can hold a NUL, which the general walk drops.
+        if (name->find('\0') != std::string_view::npos) name.reset();
+    } else {
+        from = Lines.Position_After(Current.Start);
+        if (skip == 2) from = Lines.Position_After(from);
+        to = Lines.Position_Before(P);
+        name = Lines.Substring_View(from, to);
+    }
+    if (name)
         Current.Set_Name(*name);
     else
         Current.Set_Name(Lines.Substring(from, to));
