@@ -92,6 +92,7 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     while (lines[last].empty()) --last;
 
     Lines = std::move(lines);
+    Holds_NUL = false;
     First = {static_cast<std::int32_t>(first), 1};
     Last = {static_cast<std::int32_t>(last), static_cast<std::int32_t>(Lines[last].size())};
     Offsets = std::move(offsets);
@@ -99,6 +100,7 @@ void TExtended_String_List::Load_Text(std::string_view text) {
 
 void TExtended_String_List::Clear() {
     Lines.clear();
+    Holds_NUL = false;
     Offsets.Clear();
     Clear_Position(First);
     Clear_Position(Last);

@@ -95,11 +95,15 @@ public:
     const std::string& Line(std::int32_t index) const { return Lines.at(static_cast<std::size_t>(index)); }
     /// Replaces the line at index; positions and offsets stay as loaded.
     void Set_Line(std::int32_t index, std::string text) {
-        Lines.at(static_cast<std::size_t>(index)) = std::move(text);
+        std::string& line = Lines.at(static_cast<std::size_t>(index));
+        Note_NUL(text);
+        line = std::move(text);
     }
     /// Appends text to the line at index; positions and offsets stay as loaded.
     void Append_To_Line(std::int32_t index, std::string_view text) {
-        Lines.at(static_cast<std::size_t>(index)) += text;
+        std::string& line = Lines.at(static_cast<std::size_t>(index));
+        Note_NUL(text);
+        line += text;
     }
     /// Drops every line and the offsets; positions become unset.
     void Clear();
@@ -198,7 +202,7 @@ public:
                                           .substr(static_cast<std::size_t>(from.Column) - 1,
                                                   static_cast<std::size_t>(end.Column - from.Column + 1));
         // A walk drops NUL characters, which only a replaced line can hold.
-        if (text.find('\0') != std::string_view::npos) return std::nullopt;
+        if (Holds_NUL && text.find('\0') != std::string_view::npos) return std::nullopt;
         return text;
     }
 
@@ -227,6 +231,10 @@ public:
 
 private:
     bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
+    /// Remembers that a line now holds a NUL when text does.
+    void Note_NUL(std::string_view text) {
+        if (text.find('\0') != std::string_view::npos) Holds_NUL = true;
+    }
     /// p names a character of the list.
     bool Is_Character(TText_Position p) const {
         return Has_Line(p.Line) && p.Column >= 1 &&
@@ -248,6 +256,8 @@ private:
     std::vector<std::string> Lines;
     TText_Position First;  ///< First_Position as loaded
     TText_Position Last;   ///< Last_Position as loaded
+    /// Some line was given a NUL after loading (loaded text never holds one).
+    bool Holds_NUL = false;
     TInteger_List Offsets;
 };
 
