@@ -1,5 +1,7 @@
 #include "inspection/tag_checks.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -47,6 +49,19 @@ enum class TScan_State : std::uint8_t {
 constexpr bool Is_Left_Alone(TTag_Id id) { return id == Tag_Comment || id == Tag_Doctype || id == Tag_Meta; }
 
 constexpr bool Is_Quote(char c) { return c == '"' || c == '\''; }
+
+using TChar_Table = std::array<bool, 256>;
+
+constexpr TChar_Table Char_Table(std::string_view chars) {
+    TChar_Table table{};
+    for (char c : chars) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+
+/// Inside quotes only a quote changes anything.
+constexpr TChar_Table Quote_Stops = Char_Table("\"'");
+/// A name or an unquoted value goes on up to a blank, "=" or a quote.
+constexpr TChar_Table Word_Stops = Char_Table("\"' \t=");
 
 // Element names are written in ASCII; other bytes are kept as they are.
 void Append_Upper(std::string& text, std::string_view name) {
@@ -98,6 +113,8 @@ public:
                     break;
             }
             if (p == last) break;
+            p.Column = Skip_Inert(*line, p, last);
+            if (p == last) break;
         }
         Finish_Pending(p);
         return State;
@@ -105,6 +122,27 @@ public:
 
 private:
     bool Quoted() const { return In_Double_Quote || In_Single_Quote; }
+
+    /// The column of the last character after p, on p's line and not past
+    /// last, up to which every character would change nothing: text inside
+    /// quotes, and the rest of a name or unquoted value. p's own column when
+    /// the next one matters. A skipped character at the end of its line is
+    /// still seen by the check for quotes left open there.
+    std::int32_t Skip_Inert(const std::string& line, TText_Position p, TText_Position last) const {
+        const TChar_Table* stops = nullptr;
+        if (Quoted())
+            stops = &Quote_Stops;
+        else if (State == TScan_State::In_Name || State == TScan_State::In_Value)
+            stops = &Word_Stops;
+        else
+            return p.Column;
+        std::int32_t end = static_cast<std::int32_t>(line.size());
+        if (p.Line == last.Line) end = std::min(end, last.Column);
+        std::int32_t column = p.Column;
+        while (column < end && !(*stops)[static_cast<unsigned char>(line[static_cast<std::size_t>(column)])])
+            ++column;
+        return column;
+    }
 
     /// A quote opens a value after "=" and closes a quoted value; anywhere else
     /// outside quotes it is out of place.
