@@ -317,6 +317,26 @@ TEST(Extended_String_List, Keeps_Loaded_Positions_When_Lines_Change) {
     EXPECT_THROW(list.Set_Line(4, "x"), std::out_of_range);
 }
 
+TEST(Extended_String_List, Views_Cover_One_Line_And_No_Text_That_Holds_A_NUL) {
+    using namespace std::string_literals;
+    TExtended_String_List list = TExtended_String_List::From_Text("abcd\nefgh\n");
+    EXPECT_EQ(list.Substring_View({0, 2}, {0, 3}), "bc");
+    EXPECT_EQ(list.Substring_View({0, 3}, {0, 2}), "");
+    EXPECT_EQ(list.Substring_View({0, 3}, {1, 2}), std::nullopt);
+
+    // A NUL given to a line afterwards is dropped by the walk, so no view shows it.
+    list.Append_To_Line(0, "x\0y"s);
+    EXPECT_EQ(list.Substring_View({0, 1}, {0, 3}), "abc");
+    EXPECT_EQ(list.Substring_View({0, 4}, {0, 7}), std::nullopt);
+    EXPECT_EQ(list.Substring({0, 4}, {0, 7}), "dxy");
+    list.Set_Line(1, "e\0f"s);
+    EXPECT_EQ(list.Substring_View({1, 1}, {1, 3}), std::nullopt);
+    EXPECT_EQ(list.Substring({1, 1}, {1, 3}), "ef");
+
+    list = TExtended_String_List::From_Text("a\0b");
+    EXPECT_EQ(list.Substring_View({0, 1}, {0, 1}), "a");
+}
+
 TEST(Extended_String_List, Empty_List_Names_No_Character) {
     TExtended_String_List lists[2];
     lists[1] = TExtended_String_List::From_Text("ab\ncd");
