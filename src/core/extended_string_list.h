@@ -233,7 +233,9 @@ private:
     bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
     /// Remembers that a line now holds a NUL when text does.
     void Note_NUL(std::string_view text) {
-        if (text.find('\0') != std::string_view::npos) Holds_NUL = true;
+        // Most texts are a single blank: a loop is cheaper than a search here.
+        for (char c : text)
+            if (c == '\0') Holds_NUL = true;
     }
     /// p names a character of the list.
     bool Is_Character(TText_Position p) const {

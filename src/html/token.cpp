@@ -20,9 +20,11 @@ TTag_Id Kind_Tag_Id(TToken_Type type) {
 }
 
 std::string_view Trim_Spaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
 }
 
 }  // namespace
@@ -34,8 +36,9 @@ TToken::TToken(TToken_Type type, TText_Position start, std::int32_t index) : TSu
 }
 
 void TToken::Set_Name(std::string_view text) {
-    Fields.Name = Trim_Spaces(text);
-    Fields.Tag_Id = Tag_Id_Of(Fields.Name);
+    const std::string_view name = Trim_Spaces(text);
+    Fields.Name.assign(name.data(), name.size());
+    Fields.Tag_Id = Tag_Id_Of(name);
 }
 
 void TToken::Set_Type(TToken_Type type) {
