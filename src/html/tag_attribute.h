@@ -38,6 +38,9 @@ class TTag_Attribute_List {
 public:
     /// Appends an attribute and gives the stored one.
     TTag_Attribute_Value& Add(TTag_Attribute_Value attribute);
+    /// Appends the attribute with the name and value as written, made in
+    /// place, and gives the stored one.
+    TTag_Attribute_Value& Add(std::string_view name, std::string_view value);
 
     /// The attribute at index; throws std::out_of_range past the end.
     const TTag_Attribute_Value& Item(std::size_t index) const { return Items.at(index); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -264,24 +265,32 @@ private:
     /// element does not accept. A failure here costs only this attribute.
     void Make_Attribute(bool with_value) {
         try {
-            std::string name = Lines.Substring(Name_Start, Name_End);
-            std::string value;
+            std::string name_copy;
+            std::string value_copy;
+            const std::string_view name = Text_Of(Name_Start, Name_End, name_copy);
+            std::string_view value;
             if (with_value) {
                 // The quotes around a value are not part of it.
                 if (Is_Quote(Lines.Char_At(Value_Start)))
-                    value =
-                        Lines.Substring(Lines.Position_After(Value_Start), Lines.Position_Before(Value_End));
+                    value = Text_Of(Lines.Position_After(Value_Start), Lines.Position_Before(Value_End), value_copy);
                 else
-                    value = Lines.Substring(Value_Start, Value_End);
+                    value = Text_Of(Value_Start, Value_End, value_copy);
             }
-            const TTag_Attribute_Value& attribute =
-                Element.Attributes().Add(TTag_Attribute_Value(std::move(name), std::move(value)));
+            const TTag_Attribute_Value& attribute = Element.Attributes().Add(name, value);
             if (Page.Log.Inspect() && !Accepts_Attribute(Element.Tag_Id(), attribute.Attribute_Id()))
                 Page.Log.Log_Attribute(Element.Name(), attribute.Name(), Lines.Locate(Name_Start),
                                        Lines.Locate(Name_End));
         } catch (const std::exception& error) {
             Report_Exception(error, 1, 1);
         }
+    }
+
+    /// The text from `from` to `to`: a view of the line that holds it, or of
+    /// `copy`, which is given the text when it spans lines.
+    std::string_view Text_Of(TText_Position from, TText_Position to, std::string& copy) const {
+        if (const std::optional<std::string_view> view = Lines.Substring_View(from, to)) return *view;
+        copy = Lines.Substring(from, to);
+        return copy;
     }
 
     void Log_At(TInspection_Kind kind, TText_Position p, std::string_view extra) {
