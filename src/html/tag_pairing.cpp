@@ -1,5 +1,6 @@
 #include "html/tag_pairing.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
@@ -63,7 +64,9 @@ constexpr std::int32_t Not_Found = std::numeric_limits<std::int32_t>::max();
 // pairing made by the tokenizer, which this pass does not change for the
 // tokens still ahead, so for each element kind the first closer reachable from
 // every index can be computed once, right to left. That keeps the pass linear
-// even on pages with thousands of unclosed tags.
+// even on pages with thousands of unclosed tags. Most closers stand a few
+// steps on, though: those are found by taking the steps, and a kind gets its
+// table only when a search of it goes further.
 class TCloser_Index {
 public:
     explicit TCloser_Index(const TToken_List& tokens) : Tokens(tokens) {}
@@ -71,13 +74,32 @@ public:
     /// The first token that closes an element of id, searching from index on,
     /// or Not_Found.
     std::int32_t First_Closer(TTag_Id id, std::int32_t index) {
-        if (index >= Tokens.Count() || !Has_Closers(id)) return Not_Found;
+        const std::int32_t count = Tokens.Count();
+        if (index >= count || !Has_Closers(id)) return Not_Found;
+        std::int32_t j = index;
+        for (int step = 0; step < Direct_Steps; ++step) {
+            const TToken& token = Tokens.Item(j);
+            if (Closes(token, id)) return j;
+            j = Step_After(token, j);
+            if (j >= count) return Not_Found;
+        }
         std::vector<std::int32_t>& first = By_Kind[id];
         if (first.empty()) Build(id, first);
-        return first[static_cast<std::size_t>(index)];
+        return first[static_cast<std::size_t>(j)];
     }
 
 private:
+    /// Steps a search takes before it turns to the kind's table.
+    static constexpr int Direct_Steps = 32;
+
+    /// Where a search goes on after the token at j: past the content and end
+    /// tag of an element that has them, else to the next token.
+    static std::int32_t Step_After(const TToken& token, std::int32_t j) {
+        if (token.Token_Type() != TToken_Type::Start_Tag || !token.Has_Content()) return j + 1;
+        const std::int32_t next = (token.Is_Paired() ? token.Pair_Index() : token.Content_End()) + 1;
+        return std::max(next, j + 1);
+    }
+
     static bool Has_Closers(TTag_Id id) {
         const TCloser_Row& row = Closers[id < Tag_Id_Count ? id : 0];
         return !row.Start_Tags.Is_Empty() || !row.End_Tags.Is_Empty();
@@ -90,14 +112,12 @@ private:
         const TCloser_Row& row = Closers[id];
         for (std::int32_t j = count - 1; j >= 0; --j) {
             const TToken& token = Tokens.Item(j);
-            std::int32_t next = j + 1;
             bool closes = false;
-            if (token.Token_Type() == TToken_Type::Start_Tag) {
+            if (token.Token_Type() == TToken_Type::Start_Tag)
                 closes = row.Start_Tags.Contains(token.Tag_Id());
-                if (token.Has_Content()) next = (token.Is_Paired() ? token.Pair_Index() : token.Content_End()) + 1;
-            } else if (token.Token_Type() == TToken_Type::End_Tag) {
+            else if (token.Token_Type() == TToken_Type::End_Tag)
                 closes = row.End_Tags.Contains(token.Tag_Id());
-            }
+            const std::int32_t next = Step_After(token, j);
             first[static_cast<std::size_t>(j)] = closes ? j : first[static_cast<std::size_t>(std::min(next, count))];
         }
     }

@@ -172,7 +172,7 @@ TToken_List Random_Paired_Tokens(std::mt19937& random, int count) {
 TEST(Tag_Pairing, Gives_The_Ranges_Of_The_Direct_Walk) {
     std::mt19937 random(20261216);
     for (int round = 0; round < 400; ++round) {
-        TToken_List expected = Random_Paired_Tokens(random, 1 + round % 60);
+        TToken_List expected = Random_Paired_Tokens(random, 1 + round % 200);
         TToken_List actual = expected;
         Reference_Close(expected);
         Close_Optional_End_Tags(actual);
