@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -100,42 +101,53 @@ bool Is_Normal_Path(std::string_view path) {
 std::string Normalise_Path(std::string_view path) {
     if (Is_Normal_Path(path)) return std::string(path);
     const bool absolute = Is_Absolute(path);
-    // Every kept segment is followed by "/" in `result`; the trailing one is
-    // dropped at the end unless the path names a folder.
-    std::string result;
-    result.reserve(path.size() + 1);
-    if (absolute) result.push_back(Path_Separator);
-    std::size_t kept = 0;  // segments in `result` other than leading ".."
+    // Written into room made at once: every character written stands for one
+    // of the path's, except the separator after its last segment, so the
+    // result is at most one longer than the path. Every kept segment is
+    // followed by "/"; the trailing one is dropped at the end unless the path
+    // names a folder.
+    std::string result(path.size() + 1, '\0');
+    char* const out = result.data();
+    std::size_t length = 0;
+    if (absolute) out[length++] = Path_Separator;
+    std::size_t kept = 0;  // segments written other than leading ".."
     bool names_folder = false;
+    const char* const text = path.data();
+    const std::size_t size = path.size();
     std::size_t start = 0;
-    while (start <= path.size()) {
-        auto end = path.find(Path_Separator, start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view segment = path.substr(start, end - start);
+    while (start <= size) {
+        std::size_t end = start;
+        while (end < size && text[end] != Path_Separator) ++end;
+        const char* const segment = text + start;
+        const std::size_t segment_length = end - start;
         start = end + 1;
-        if (segment.empty() || segment == ".") {
+        if (segment_length == 0 || (segment_length == 1 && segment[0] == '.')) {
             names_folder = true;
             continue;
         }
-        if (segment == "..") {
+        if (segment_length == 2 && segment[0] == '.' && segment[1] == '.') {
             names_folder = true;
             if (kept > 0) {
-                result.pop_back();
-                const auto slash = result.rfind(Path_Separator);
-                result.erase(slash == std::string::npos ? 0 : slash + 1);
+                // Back over the last kept segment, up to the separator before it.
+                --length;
+                while (length > 0 && out[length - 1] != Path_Separator) --length;
                 --kept;
             } else if (!absolute) {
-                result.append("../");
+                out[length++] = '.';
+                out[length++] = '.';
+                out[length++] = Path_Separator;
             }
             continue;
         }
         names_folder = false;
-        result.append(segment);
-        result.push_back(Path_Separator);
+        std::memcpy(out + length, segment, segment_length);
+        length += segment_length;
+        out[length++] = Path_Separator;
         ++kept;
     }
-    if (result.empty()) return "./";
-    if (!names_folder && result.size() > 1) result.pop_back();
+    if (length == 0) return "./";
+    if (!names_folder && length > 1) --length;
+    result.resize(length);
     return result;
 }
 
