@@ -13,24 +13,44 @@
 
 namespace brindle {
 
-/// One attribute of a tag, as written in the page.
+/// One attribute of a tag, as written in the page. It holds its own copy of
+/// the name and value, or refers to them where they stand in the page's lines
+/// (Viewing), which then must stay unchanged while it lives: the page drops
+/// its element tree before its lines change.
 class TTag_Attribute_Value {
 public:
     /// Takes the name and value as written (the value empty when the attribute
     /// has none) and looks the id up with Attribute_Id_Of.
     TTag_Attribute_Value(std::string name, std::string value);
 
+    /// The attribute with the name and value as written, referring to them
+    /// rather than copying them.
+    static TTag_Attribute_Value Viewing(std::string_view name, std::string_view value);
+
+    TTag_Attribute_Value(const TTag_Attribute_Value& other);
+    TTag_Attribute_Value(TTag_Attribute_Value&& other) noexcept;
+    TTag_Attribute_Value& operator=(const TTag_Attribute_Value& other);
+    TTag_Attribute_Value& operator=(TTag_Attribute_Value&& other) noexcept;
+    ~TTag_Attribute_Value() = default;
+
     /// The name as written, in its own letter case.
-    const std::string& Name() const { return Name_Text; }
+    std::string_view Name() const { return Name_View; }
     /// The id of the name; 0 when the attribute table has no such name.
     TAttribute_Id Attribute_Id() const { return Id; }
     /// The value as written, without enclosing quotes; empty when there is none.
-    const std::string& Value() const { return Value_Text; }
+    std::string_view Value() const { return Value_View; }
 
 private:
-    std::string Name_Text;
-    TAttribute_Id Id;
-    std::string Value_Text;
+    TTag_Attribute_Value() = default;
+    /// Points the views at the own copies again, after those were copied or moved.
+    void View_Own_Text();
+
+    std::string Name_Text;   ///< own copy; empty when viewing
+    std::string Value_Text;  ///< own copy; empty when viewing
+    std::string_view Name_View;
+    std::string_view Value_View;
+    TAttribute_Id Id = 0;
+    bool Owns_Text = false;
 };
 
 /// The attributes of one element object, in the order written.
@@ -38,9 +58,9 @@ class TTag_Attribute_List {
 public:
     /// Appends an attribute and gives the stored one.
     TTag_Attribute_Value& Add(TTag_Attribute_Value attribute);
-    /// Appends the attribute with the name and value as written, made in
-    /// place, and gives the stored one.
-    TTag_Attribute_Value& Add(std::string_view name, std::string_view value);
+    /// Appends an attribute that refers to the name and value where they
+    /// stand (TTag_Attribute_Value::Viewing) and gives the stored one.
+    TTag_Attribute_Value& Add_Viewing(std::string_view name, std::string_view value);
 
     /// The attribute at index; throws std::out_of_range past the end.
     const TTag_Attribute_Value& Item(std::size_t index) const { return Items.at(index); }

@@ -265,32 +265,31 @@ private:
     /// element does not accept. A failure here costs only this attribute.
     void Make_Attribute(bool with_value) {
         try {
-            std::string name_copy;
-            std::string value_copy;
-            const std::string_view name = Text_Of(Name_Start, Name_End, name_copy);
-            std::string_view value;
+            std::optional<std::string_view> name = Lines.Substring_View(Name_Start, Name_End);
+            std::optional<std::string_view> value = std::string_view();
+            TText_Position value_start = Value_Start;
+            TText_Position value_end = Value_End;
             if (with_value) {
                 // The quotes around a value are not part of it.
-                if (Is_Quote(Lines.Char_At(Value_Start)))
-                    value = Text_Of(Lines.Position_After(Value_Start), Lines.Position_Before(Value_End), value_copy);
-                else
-                    value = Text_Of(Value_Start, Value_End, value_copy);
+                if (Is_Quote(Lines.Char_At(Value_Start))) {
+                    value_start = Lines.Position_After(Value_Start);
+                    value_end = Lines.Position_Before(Value_End);
+                }
+                value = Lines.Substring_View(value_start, value_end);
             }
-            const TTag_Attribute_Value& attribute = Element.Attributes().Add(name, value);
+            // Nearly every attribute lies on one line and refers to it; one
+            // that spans lines keeps a copy of its text.
+            const TTag_Attribute_Value& attribute =
+                name && value ? Element.Attributes().Add_Viewing(*name, *value)
+                              : Element.Attributes().Add(TTag_Attribute_Value(
+                                    Lines.Substring(Name_Start, Name_End),
+                                    with_value ? Lines.Substring(value_start, value_end) : std::string()));
             if (Page.Log.Inspect() && !Accepts_Attribute(Element.Tag_Id(), attribute.Attribute_Id()))
                 Page.Log.Log_Attribute(Element.Name(), attribute.Name(), Lines.Locate(Name_Start),
                                        Lines.Locate(Name_End));
         } catch (const std::exception& error) {
             Report_Exception(error, 1, 1);
         }
-    }
-
-    /// The text from `from` to `to`: a view of the line that holds it, or of
-    /// `copy`, which is given the text when it spans lines.
-    std::string_view Text_Of(TText_Position from, TText_Position to, std::string& copy) const {
-        if (const std::optional<std::string_view> view = Lines.Substring_View(from, to)) return *view;
-        copy = Lines.Substring(from, to);
-        return copy;
     }
 
     void Log_At(TInspection_Kind kind, TText_Position p, std::string_view extra) {
@@ -356,7 +355,7 @@ void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position sta
             if (link.State == TURL_State::Missing && link.Scheme != TURL_Scheme::MAILTO)
                 page.Log.Log_Not_Found(link.HRef, from, to);
         } else if (attribute_id == Attribute_Name) {
-            page.Anchors.Add(attribute.Value());
+            page.Anchors.Add(std::string(attribute.Value()));
         }
     }
 
@@ -365,7 +364,7 @@ void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position sta
         for (const TTag_Attribute_Value& attribute : element.Attributes()) {
             const TAttribute_Id attribute_id = attribute.Attribute_Id();
             if (Takes_Value(attribute_id) && !Value_Is_Valid(attribute_id, attribute.Value())) {
-                std::string extra = attribute.Name();
+                std::string extra(attribute.Name());
                 extra.append("=").append(attribute.Value());
                 page.Log.Log_Kind_At(TInspection_Kind::Invalid_Attribute_Value, from, to, extra);
             }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace brindle {
 namespace {
@@ -64,6 +66,34 @@ TEST_F(Tag_Attribute_List_Test, Keeps_Attributes_In_The_Order_Written) {
     std::size_t seen = 0;
     for (const TTag_Attribute_Value& attribute : list) EXPECT_EQ(&attribute, &list.Item(seen++));
     EXPECT_EQ(seen, 4u);
+}
+
+TEST(Tag_Attribute_Value, An_Own_Copy_Goes_With_Every_Copy_And_Move_And_A_View_Refers_To_The_Text) {
+    // Short texts live inside the string object itself, so they move with it.
+    std::vector<TTag_Attribute_Value> attributes;
+    for (int i = 0; i < 40; ++i)
+        attributes.emplace_back("n" + std::to_string(i), i % 2 == 0 ? "v" + std::to_string(i) : std::string(40, 'x'));
+    std::vector<TTag_Attribute_Value> copies = attributes;
+    TTag_Attribute_Value assigned("a", "b");
+    assigned = attributes[3];
+    TTag_Attribute_Value moved = std::move(attributes[4]);
+    attributes.clear();
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(copies[static_cast<std::size_t>(i)].Name(), "n" + std::to_string(i));
+        EXPECT_EQ(copies[static_cast<std::size_t>(i)].Value(),
+                  i % 2 == 0 ? "v" + std::to_string(i) : std::string(40, 'x'));
+    }
+    EXPECT_EQ(assigned.Name(), "n3");
+    EXPECT_EQ(moved.Name(), "n4");
+    EXPECT_EQ(moved.Value(), "v4");
+
+    const std::string line = "<IMG SRC=x.gif>";
+    const std::string_view text = line;
+    const TTag_Attribute_Value viewing = TTag_Attribute_Value::Viewing(text.substr(5, 3), text.substr(9, 5));
+    EXPECT_EQ(viewing.Attribute_Id(), Attribute_Id_Of("SRC"));
+    EXPECT_EQ(viewing.Value().data(), line.data() + 9);
+    const TTag_Attribute_Value viewing_copy = viewing;
+    EXPECT_EQ(viewing_copy.Name().data(), line.data() + 5);
 }
 
 }  // namespace

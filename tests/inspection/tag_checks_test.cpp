@@ -64,7 +64,7 @@ struct TChecked_Fragment {
         for (const auto& element : Objects) {
             std::string row = element->Name();
             for (const TTag_Attribute_Value& attribute : element->Attributes())
-                row += " " + attribute.Name() + "=[" + attribute.Value() + "]";
+                row.append(" ").append(attribute.Name()).append("=[").append(attribute.Value()).append("]");
             rows.push_back(row);
         }
         return rows;
