@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "site/exploration_fixture.h"
@@ -92,26 +93,27 @@ TEST_F(Site_Exploration, No_Root_Means_No_Scan) {
     EXPECT_FALSE(Site.Begin_Scan()) << "a second scan must not start while one runs";
 }
 
-/// Asks for a stop when the page of the given text is added.
-class TStopping_Sink : public TRecording_Sink {
+/// Runs a step of the test's own before each node is added, with the node's text.
+class THooked_Sink : public TRecording_Sink {
 public:
-    TStopping_Sink(TSite_Exploration& site, std::string stop_at) : Site(site), Stop_At(std::move(stop_at)) {}
+    explicit THooked_Sink(std::function<void(const std::string&)> before_node) : Before_Node(std::move(before_node)) {}
 
 protected:
     TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
-        if (text.starts_with(Stop_At)) Site.Set_Stop_Requested(true);
+        Before_Node(text);
         return TRecording_Sink::Add_Node(parent, text, icon, visible);
     }
 
 private:
-    TSite_Exploration& Site;
-    std::string Stop_At;
+    std::function<void(const std::string&)> Before_Node;
 };
 
 TEST_F(Site_Exploration, A_Stop_Ends_The_Descent_But_Finishes_The_Open_Pages) {
     const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A><A HREF=c.html>c</A><IMG SRC=x.gif>");
     Page("b.html", "B", "<A HREF=d.html>d</A><IMG SRC=y.gif>");
-    TStopping_Sink sink(Site, "b.html");
+    THooked_Sink sink([this](const std::string& text) {
+        if (text.starts_with("b.html")) Site.Set_Stop_Requested(true);
+    });
     Site.Set_Root(a);
     ASSERT_TRUE(Site.Begin_Scan());
     Site.Execute(sink, Options);
@@ -138,26 +140,6 @@ TEST(Slowed_Pause, Is_A_Multiple_Of_The_Time_Of_The_Page_Before_And_Never_Below_
     for (const auto& c : cases) EXPECT_EQ(Slowed_Pause_After(c.reading), c.pause) << c.reading.count() << " ns";
 }
 
-/// Clears the site's slowing once the walk has made `after` nodes.
-class TResuming_Sink : public TRecording_Sink {
-public:
-    TResuming_Sink(TSite_Exploration& site, std::size_t after) : Site(site), After(after) {}
-
-protected:
-    TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon, bool visible) override {
-        Slowed_While_Adding.push_back(Site.Slowed());
-        if (Nodes.size() + 1 == After) Site.Set_Slowed(false);
-        return TRecording_Sink::Add_Node(parent, text, icon, visible);
-    }
-
-public:
-    std::vector<bool> Slowed_While_Adding;
-
-private:
-    TSite_Exploration& Site;
-    std::size_t After;
-};
-
 TEST_F(Site_Exploration, A_Slowed_Exploration_Gives_The_Same_Tree_And_Runs_On_At_Full_Speed_Once_Cleared) {
     const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A><A HREF=c.html>c</A><IMG SRC=x.gif>");
     Page("b.html", "B", "<A HREF=d.html>d</A>");
@@ -165,14 +147,19 @@ TEST_F(Site_Exploration, A_Slowed_Exploration_Gives_The_Same_Tree_And_Runs_On_At
     Page("d.html", "D", "");
     const Rows full_speed = Explore(a);
 
-    TResuming_Sink sink(Site, 2);
+    // Slowed while the first two nodes are added, then cleared.
+    std::vector<bool> slowed_while_adding;
+    THooked_Sink sink([&](const std::string&) {
+        slowed_while_adding.push_back(Site.Slowed());
+        if (slowed_while_adding.size() == 2) Site.Set_Slowed(false);
+    });
     ASSERT_TRUE(Site.Begin_Scan());
     Site.Set_Slowed(true);
     Site.Execute(sink, Options);
     EXPECT_EQ(sink.Nodes, full_speed);
-    ASSERT_GE(sink.Slowed_While_Adding.size(), 3U);
-    EXPECT_TRUE(sink.Slowed_While_Adding[0]);
-    EXPECT_FALSE(sink.Slowed_While_Adding[2]);
+    ASSERT_GE(slowed_while_adding.size(), 3U);
+    EXPECT_TRUE(slowed_while_adding[1]);
+    EXPECT_FALSE(slowed_while_adding[2]);
     EXPECT_FALSE(Site.Slowed());
     EXPECT_FALSE(Site.Exploring());
 }
