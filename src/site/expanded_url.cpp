@@ -37,6 +37,8 @@ std::string_view Trim_Spaces(std::string_view text) {
 
 TURL_Scheme Scheme_Of(std::string_view text) {
     const std::string_view head = text.substr(0, std::min(text.size(), Scheme_Prefix_Limit));
+    // Every prefix ends with ":", which most links (relative ones) lack.
+    if (head.find(':') == std::string_view::npos) return TURL_Scheme::No_Scheme;
     for (const auto& row : Scheme_Table)
         if (head.size() >= row.Prefix.size() &&
             Equal_Ignoring_Case(head.substr(0, row.Prefix.size()), row.Prefix))
