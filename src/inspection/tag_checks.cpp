@@ -311,6 +311,17 @@ private:
 
 /// The first space or tab of the tag, searched from "<" to ">".
 TFound_Char First_Blank(const TExtended_String_List& lines, const TToken& token) {
+    if (token.Start.Line == token.Finish.Line && token.Start.Column >= 1 &&
+        !Position_Less(lines.Last_Position(), token.Finish)) {
+        // A tag on one line: the first blank of either kind on it.
+        const std::string& line = lines.Line(token.Start.Line);
+        const auto end = std::min(static_cast<std::size_t>(std::max(token.Finish.Column, 0)), line.size());
+        for (auto column = static_cast<std::size_t>(token.Start.Column); column <= end; ++column) {
+            const char c = line[column - 1];
+            if (c == ' ' || c == '\t') return {true, c, {token.Start.Line, static_cast<std::int32_t>(column)}};
+        }
+        return {};
+    }
     const TFound_Char space = lines.Find_Char(' ', token.Start, token.Finish);
     // A tab counts only before the first space, so the second search stops there.
     const TFound_Char tab = lines.Find_Char('\t', token.Start, space.Found ? space.At : token.Finish);
