@@ -139,6 +139,12 @@ public:
     /// Creates a token at the end of the list, with Index() equal to its place.
     TToken& Add(TToken_Type type, TText_Position start) { return Tokens.emplace_back(type, start, Count()); }
 
+    /// Drops the last token; the list must not be empty.
+    void Remove_Last() {
+        assert(!Tokens.empty() && "no token to remove");
+        Tokens.pop_back();
+    }
+
     /// Appends a token built elsewhere (by the tokenizer while it reads the
     /// token). Throws EInvalid_Usage unless its Index() is Count().
     void Append(TToken&& token);

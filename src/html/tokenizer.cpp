@@ -1,8 +1,8 @@
 // Conventions for this file: the walk examines every character once, in text
 // order. A handler may change the mode, start a new current token or close the
-// current one; closing appends the token to the list and pairs it. The current
-// token is built apart from the list, so a tag broken inside a script can be
-// dropped without leaving a hole: every appended token's index is its position.
+// current one; closing ends the token and pairs it. The current token is made
+// in place as the last of the list; a tag broken inside a script is taken off
+// again, so every token's index is its position.
 //
 // Most characters do nothing in the mode the walk is in (the letters of a run
 // of text, say). The walk passes over those a line at a time, with memchr or a
@@ -94,6 +94,8 @@ private:
     void Read_Tag_Name();
     void Close_Current(TText_Position finish);
     bool Quoted() const { return In_Double_Quote || In_Single_Quote; }
+    /// The token being read, while one is open: always the last of the list.
+    TToken& Current() { return Tokens.Item(Tokens.Count() - 1); }
 
     const TExtended_String_List& Lines;
     THTML_Error_Log& Log;
@@ -101,7 +103,6 @@ private:
 
     TText_Position P;
     TLexer_Mode Mode = TLexer_Mode::None;
-    TToken Current{TToken_Type::Text, TText_Position{}, 0};
     bool Open = false;
     bool In_Double_Quote = false;
     bool In_Single_Quote = false;
@@ -201,21 +202,23 @@ void TTokenizer::On_Less_Than() {
         // The tag so far was never ended: it reads as text, except inside a
         // script, where "a < b" is dropped.
         if (!In_Script) {
-            Current.Set_Type(TToken_Type::Text);
+            Current().Set_Type(TToken_Type::Text);
             Close_Current(Lines.Position_Before(P));
+        } else {
+            Tokens.Remove_Last();
         }
     } else if (Mode == TLexer_Mode::In_Text) {
         Close_Current(Lines.Position_Before(P));
     }
-    Current = TToken(TToken_Type::Start_Tag, P, Tokens.Count());
-    if (Lines.Char_At(Lines.Position_After(P)) == '/') Current.Set_Type(TToken_Type::End_Tag);
+    TToken& tag = Tokens.Add(TToken_Type::Start_Tag, P);
+    if (Lines.Char_At(Lines.Position_After(P)) == '/') tag.Set_Type(TToken_Type::End_Tag);
     Mode = TLexer_Mode::In_Tag;
     Open = true;
 }
 
 void TTokenizer::On_Greater_Than() {
     if (Quoted() || Mode != TLexer_Mode::In_Tag) return;
-    if (Current.Name().empty()) Read_Tag_Name();
+    if (Current().Name().empty()) Read_Tag_Name();
     Close_Current(P);
     Mode = TLexer_Mode::None;
     Open = false;
@@ -223,9 +226,9 @@ void TTokenizer::On_Greater_Than() {
 
 void TTokenizer::On_Exclamation_Mark() {
     // seen "<!": a comment when "--" follows at once
-    if (Mode != TLexer_Mode::In_Tag || !(Lines.Position_Before(P) == Current.Start)) return;
+    if (Mode != TLexer_Mode::In_Tag || !(Lines.Position_Before(P) == Current().Start)) return;
     if (Lines.Substring_Of_Length(Lines.Position_After(P), 2) == "--") {
-        Current.Set_Type(TToken_Type::Comment);
+        Current().Set_Type(TToken_Type::Comment);
         Mode = TLexer_Mode::In_Comment;
         Open = true;
     }
@@ -247,28 +250,29 @@ void TTokenizer::On_Hyphen() {
 
 void TTokenizer::On_Blank() {
     // a blank ends the tag name; more may follow the name inside the tag
-    if (Mode != TLexer_Mode::In_Tag || !Current.Name().empty()) return;
+    if (Mode != TLexer_Mode::In_Tag || !Current().Name().empty()) return;
     Read_Tag_Name();
-    Current.Mark_Attributes();
+    Current().Mark_Attributes();
 }
 
 void TTokenizer::On_Other() {
     if (Mode != TLexer_Mode::None || Quoted()) return;
     Mode = TLexer_Mode::In_Text;
-    Current = TToken(TToken_Type::Text, P, Tokens.Count());
+    Tokens.Add(TToken_Type::Text, P);
     Open = true;
 }
 
 void TTokenizer::Read_Tag_Name() {
-    const std::int32_t skip = Current.Token_Type() == TToken_Type::End_Tag ? 2 : 1;
+    TToken& tag = Current();
+    const std::int32_t skip = tag.Token_Type() == TToken_Type::End_Tag ? 2 : 1;
     TText_Position from;
     TText_Position to;
     std::optional<std::string_view> name;
-    if (Current.Start.Line == P.Line) {
+    if (tag.Start.Line == P.Line) {
         // Nearly every tag name lies on the line of its "<" and its end; the
         // "/" of an end tag stands before P there, so the name is the columns
         // between the two.
-        from = {P.Line, Current.Start.Column + skip};
+        from = {P.Line, tag.Start.Column + skip};
         to = {P.Line, P.Column - 1};
         const std::string& line = Lines.Line(P.Line);
         name = std::string_view(line).substr(static_cast<std::size_t>(from.Column) - 1,
@@ -276,27 +280,26 @@ void TTokenizer::Read_Tag_Name() {
         // Only a line replaced after loading can hold a NUL, which the general walk drops.
         if (name->find('\0') != std::string_view::npos) name.reset();
     } else {
-        from = Lines.Position_After(Current.Start);
+        from = Lines.Position_After(tag.Start);
         if (skip == 2) from = Lines.Position_After(from);
         to = Lines.Position_Before(P);
         name = Lines.Substring_View(from, to);
     }
     if (name)
-        Current.Set_Name(*name);
+        tag.Set_Name(*name);
     else
-        Current.Set_Name(Lines.Substring(from, to));
-    if (Current.Tag_Id() == Tag_Unknown)
+        tag.Set_Name(Lines.Substring(from, to));
+    if (tag.Tag_Id() == Tag_Unknown)
         Log.Log_Kind_At(TInspection_Kind::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
-                        "<" + Current.Name() + ">");
+                        "<" + tag.Name() + ">");
 }
 
 void TTokenizer::Close_Current(TText_Position finish) {
-    Current.Set_End(finish);
-    const TToken_Type type = Current.Token_Type();
-    const TTag_Id id = Current.Tag_Id();
-    const std::int32_t index = Current.Index();
-    Tokens.Append(std::move(Current));
-    Current = TToken(TToken_Type::Text, TText_Position{}, Tokens.Count());
+    TToken& current = Current();
+    current.Set_End(finish);
+    const TToken_Type type = current.Token_Type();
+    const TTag_Id id = current.Tag_Id();
+    const std::int32_t index = current.Index();
 
     if (End_Tag_Rule_Of(id) == TEnd_Tag_Rule::None) return;
     TStack& stack = Stacks[id];
