@@ -145,8 +145,8 @@ public:
         Tokens.pop_back();
     }
 
-    /// Appends a token built elsewhere (by the tokenizer while it reads the
-    /// token). Throws EInvalid_Usage unless its Index() is Count().
+    /// Appends a token built elsewhere. Throws EInvalid_Usage unless its
+    /// Index() is Count().
     void Append(TToken&& token);
 
     TToken& Item(std::int32_t index) {
