@@ -176,8 +176,8 @@ TFound_Char TExtended_String_List::Find_Char(char ch, TText_Position from, TText
     return Walk_Until(*this, from, limit, [ch](char c) { return c == ch; });
 }
 
-TFound_Char TExtended_String_List::Skip_Blanks(TText_Position from, TText_Position limit) const {
-    const auto wanted = [](char c) { return c != ' ' && c != '\0'; };
+template <typename TWanted>
+TFound_Char TExtended_String_List::Find_Wanted(TText_Position from, TText_Position limit, TWanted wanted) const {
     TFound_Char found;
     const auto search = [&](std::int32_t line_index, const std::string& line, std::int32_t first, std::int32_t last) {
         for (std::int32_t column = first; column <= last; ++column) {
@@ -190,6 +190,14 @@ TFound_Char TExtended_String_List::Skip_Blanks(TText_Position from, TText_Positi
     };
     if (Visit_Runs(from, limit, search)) return found;
     return Walk_Until(*this, from, limit, wanted);
+}
+
+TFound_Char TExtended_String_List::Skip_Blanks(TText_Position from, TText_Position limit) const {
+    return Find_Wanted(from, limit, [](char c) { return c != ' ' && c != '\0'; });
+}
+
+TFound_Char TExtended_String_List::Find_Blank(TText_Position from, TText_Position limit) const {
+    return Find_Wanted(from, limit, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 std::string TExtended_String_List::Substring(TText_Position from, TText_Position to) const {

@@ -181,6 +181,9 @@ public:
     /// ordinary character) from `from` up to and including `limit`.
     TFound_Char Skip_Blanks(TText_Position from, TText_Position limit) const;
 
+    /// Looks for the first space or tab from `from` up to and including `limit`.
+    TFound_Char Find_Blank(TText_Position from, TText_Position limit) const;
+
     /// The characters from `from` to `to`, both included; line ends contribute
     /// nothing. Empty when `to` is before `from`. The walk stops at the end of
     /// the text or once past `to`, so a `to` that names no character still
@@ -192,18 +195,18 @@ public:
     /// text); nothing otherwise, and then the caller takes Substring. The view
     /// is valid until the line changes.
     std::optional<std::string_view> Substring_View(TText_Position from, TText_Position to) const {
+        // Most texts asked for lie within one line other than the last, where
+        // the walk's end at Last_Position cannot cut them short.
+        if (from.Line == to.Line && from.Line != Last.Line && from.Column >= 1 && to.Column >= from.Column &&
+            Is_Character(to) && Is_Character(Last))
+            return View_Of(from, to);
         if (Position_Less(to, from)) return std::string_view();
         if (from.Line != to.Line && from.Line != Last.Line) return std::nullopt;
         if (!Is_Character(from) || !Is_Character(to) || !Is_Character(Last)) return std::nullopt;
         // A walk from `from` also ends at Last when it meets it.
         const TText_Position end = !Position_Less(Last, from) && Position_Less(Last, to) ? Last : to;
         if (end.Line != from.Line) return std::nullopt;
-        const std::string_view text = std::string_view(Lines[static_cast<std::size_t>(from.Line)])
-                                          .substr(static_cast<std::size_t>(from.Column) - 1,
-                                                  static_cast<std::size_t>(end.Column - from.Column + 1));
-        // A walk drops NUL characters, which only a replaced line can hold.
-        if (Holds_NUL && text.find('\0') != std::string_view::npos) return std::nullopt;
-        return text;
+        return View_Of(from, end);
     }
 
     /// Substring(bounds.Start, bounds.Finish).
@@ -231,6 +234,15 @@ public:
 
 private:
     bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
+    /// The view of columns from..to of one line, both characters of it; none
+    /// when it holds a NUL, which a walk drops and only a replaced line can hold.
+    std::optional<std::string_view> View_Of(TText_Position from, TText_Position to) const {
+        const std::string_view text = std::string_view(Lines[static_cast<std::size_t>(from.Line)])
+                                          .substr(static_cast<std::size_t>(from.Column) - 1,
+                                                  static_cast<std::size_t>(to.Column - from.Column + 1));
+        if (Holds_NUL && text.find('\0') != std::string_view::npos) return std::nullopt;
+        return text;
+    }
     /// Remembers that a line now holds a NUL when text does.
     void Note_NUL(std::string_view text) {
         // Most texts are a single blank: a loop is cheaper than a search here.
@@ -251,6 +263,11 @@ private:
     /// then walk one position at a time.
     template <typename TVisit>
     bool Visit_Runs(TText_Position from, TText_Position to, TVisit visit) const;
+    /// The first character from `from` up to and including `limit` for which
+    /// wanted(c) holds, searched a run of a line at a time; wanted must not
+    /// hold for NUL, which stands for no character.
+    template <typename TWanted>
+    TFound_Char Find_Wanted(TText_Position from, TText_Position limit, TWanted wanted) const;
     void Move_To_Next_Line(TText_Position& p) const;
     void Move_To_Previous_Line(TText_Position& p) const;
     void Load_Text(std::string_view text);

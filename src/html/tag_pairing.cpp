@@ -108,17 +108,11 @@ private:
     void Build(TTag_Id id, std::vector<std::int32_t>& first) const {
         const std::int32_t count = Tokens.Count();
         first.assign(static_cast<std::size_t>(count) + 1, Not_Found);
-        // Closes(token, id), with the row looked up once.
-        const TCloser_Row& row = Closers[id];
         for (std::int32_t j = count - 1; j >= 0; --j) {
             const TToken& token = Tokens.Item(j);
-            bool closes = false;
-            if (token.Token_Type() == TToken_Type::Start_Tag)
-                closes = row.Start_Tags.Contains(token.Tag_Id());
-            else if (token.Token_Type() == TToken_Type::End_Tag)
-                closes = row.End_Tags.Contains(token.Tag_Id());
             const std::int32_t next = Step_After(token, j);
-            first[static_cast<std::size_t>(j)] = closes ? j : first[static_cast<std::size_t>(std::min(next, count))];
+            first[static_cast<std::size_t>(j)] =
+                Closes(token, id) ? j : first[static_cast<std::size_t>(std::min(next, count))];
         }
     }
 

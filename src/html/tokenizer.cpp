@@ -267,25 +267,18 @@ void TTokenizer::Read_Tag_Name() {
     const std::int32_t skip = tag.Token_Type() == TToken_Type::End_Tag ? 2 : 1;
     TText_Position from;
     TText_Position to;
-    std::optional<std::string_view> name;
     if (tag.Start.Line == P.Line) {
         // Nearly every tag name lies on the line of its "<" and its end; the
         // "/" of an end tag stands before P there, so the name is the columns
         // between the two.
         from = {P.Line, tag.Start.Column + skip};
         to = {P.Line, P.Column - 1};
-        const std::string& line = Lines.Line(P.Line);
-        name = std::string_view(line).substr(static_cast<std::size_t>(from.Column) - 1,
-                                             static_cast<std::size_t>(std::max(to.Column - from.Column + 1, 0)));
-        // Only a line replaced after loading can hold a NUL, which the general walk drops.
-        if (name->find('\0') != std::string_view::npos) name.reset();
     } else {
         from = Lines.Position_After(tag.Start);
         if (skip == 2) from = Lines.Position_After(from);
         to = Lines.Position_Before(P);
-        name = Lines.Substring_View(from, to);
     }
-    if (name)
+    if (const std::optional<std::string_view> name = Lines.Substring_View(from, to))
         tag.Set_Name(*name);
     else
         tag.Set_Name(Lines.Substring(from, to));

@@ -309,31 +309,12 @@ private:
     TText_Position Value_End;
 };
 
-/// The first space or tab of the tag, searched from "<" to ">".
-TFound_Char First_Blank(const TExtended_String_List& lines, const TToken& token) {
-    if (token.Start.Line == token.Finish.Line && token.Start.Column >= 1 &&
-        !Position_Less(lines.Last_Position(), token.Finish)) {
-        // A tag on one line: the first blank of either kind on it.
-        const std::string& line = lines.Line(token.Start.Line);
-        const auto end = std::min(static_cast<std::size_t>(std::max(token.Finish.Column, 0)), line.size());
-        for (auto column = static_cast<std::size_t>(token.Start.Column); column <= end; ++column) {
-            const char c = line[column - 1];
-            if (c == ' ' || c == '\t') return {true, c, {token.Start.Line, static_cast<std::int32_t>(column)}};
-        }
-        return {};
-    }
-    const TFound_Char space = lines.Find_Char(' ', token.Start, token.Finish);
-    // A tab counts only before the first space, so the second search stops there.
-    const TFound_Char tab = lines.Find_Char('\t', token.Start, space.Found ? space.At : token.Finish);
-    return tab.Found ? tab : space;
-}
-
 }  // namespace
 
 void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element) {
     if (Is_Left_Alone(element.Tag_Id())) return;
     const TExtended_String_List& lines = page.Lines;
-    const TFound_Char blank = First_Blank(lines, token);
+    const TFound_Char blank = lines.Find_Blank(token.Start, token.Finish);
     TScan_State state = TScan_State::Between;
     if (blank.Found) {
         // The last character before ">"; a tag with nothing after its blank has no attributes.
