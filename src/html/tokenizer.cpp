@@ -39,16 +39,22 @@ constexpr TChar_Table Char_Table(std::string_view chars, bool listed) {
 
 /// In a tag: quotes, blanks (while the name is read), "!", "<" and ">".
 constexpr TChar_Table Tag_Characters = Char_Table("<>! \t\"'", true);
+/// In a tag once it is named, outside quotes: a blank no longer ends the name,
+/// and "!" counts only right after the "<".
+constexpr TChar_Table Named_Tag_Characters = Char_Table("<>\"'", true);
 /// Between tokens and outside quotes, everything but these starts a token or
 /// toggles a quote.
 constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
 
+/// The first c in [from, stop), or stop.
+const char* Find_One(const char* from, const char* stop, char c) {
+    const auto* found = static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(stop - from)));
+    return found != nullptr ? found : stop;
+}
+
 /// The first of a or b in [from, stop), or stop.
 const char* Find_Either(const char* from, const char* stop, char a, char b) {
-    const auto* first_a = static_cast<const char*>(std::memchr(from, a, static_cast<std::size_t>(stop - from)));
-    const char* const limit = first_a != nullptr ? first_a : stop;
-    const auto* first_b = static_cast<const char*>(std::memchr(from, b, static_cast<std::size_t>(limit - from)));
-    return first_b != nullptr ? first_b : limit;
+    return Find_One(from, Find_One(from, stop, a), b);
 }
 
 /// Room for the tokens of a page: every "<" begins at most one tag, with at
@@ -96,6 +102,7 @@ private:
     bool Quoted() const { return In_Double_Quote || In_Single_Quote; }
     /// The token being read, while one is open: always the last of the list.
     TToken& Current() { return Tokens.Item(Tokens.Count() - 1); }
+    const TToken& Current() const { return Tokens.Item(Tokens.Count() - 1); }
 
     const TExtended_String_List& Lines;
     THTML_Error_Log& Log;
@@ -173,7 +180,16 @@ std::int32_t TTokenizer::Next_Candidate(const std::string& line, std::int32_t co
     const char* from = text + column - 1;
     switch (Mode) {
         case TLexer_Mode::In_Tag:
-            from = Find_Listed(from, stop, Tag_Characters);
+            if (Current().Name().empty()) {
+                from = Find_Listed(from, stop, Tag_Characters);
+            } else if (In_Double_Quote) {
+                // a named tag inside double quotes: only a double quote ends them
+                from = Find_One(from, stop, '"');
+            } else if (In_Single_Quote) {
+                from = Find_Either(from, stop, '"', '\'');
+            } else {
+                from = Find_Listed(from, stop, Named_Tag_Characters);
+            }
             break;
         case TLexer_Mode::In_Text:
             // seen text: only "<" ends it; a double quote always toggles
@@ -185,9 +201,7 @@ std::int32_t TTokenizer::Next_Candidate(const std::string& line, std::int32_t co
             break;
         case TLexer_Mode::None:
             if (Quoted()) {
-                const auto* quote =
-                    static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(stop - from)));
-                from = quote != nullptr ? quote : stop;
+                from = Find_One(from, stop, '"');
             } else {
                 from = Find_Listed(from, stop, Between_Characters);
             }
