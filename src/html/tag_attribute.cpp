@@ -5,38 +5,32 @@
 namespace brindle {
 
 TTag_Attribute_Value::TTag_Attribute_Value(std::string name, std::string value)
-    : Name_Text(std::move(name)), Value_Text(std::move(value)), Id(Attribute_Id_Of(Name_Text)), Owns_Text(true) {
-    View_Own_Text();
+    : Own_Text(std::make_unique<TOwn_Text>(TOwn_Text{std::move(name), std::move(value)})) {
+    Name_View = Own_Text->Name;
+    Value_View = Own_Text->Value;
+    Id = Attribute_Id_Of(Name_View);
 }
 
-TTag_Attribute_Value TTag_Attribute_Value::Viewing(std::string_view name, std::string_view value) {
-    TTag_Attribute_Value attribute;
-    attribute.Name_View = name;
-    attribute.Value_View = value;
-    attribute.Id = Attribute_Id_Of(name);
-    return attribute;
-}
+TTag_Attribute_Value::TTag_Attribute_Value(TViewing_Tag, std::string_view name, std::string_view value)
+    : Name_View(name), Value_View(value), Id(Attribute_Id_Of(name)) {}
 
 TTag_Attribute_Value::TTag_Attribute_Value(const TTag_Attribute_Value& other)
-    : Name_Text(other.Name_Text),
-      Value_Text(other.Value_Text),
-      Name_View(other.Name_View),
-      Value_View(other.Value_View),
-      Id(other.Id),
-      Owns_Text(other.Owns_Text) {
-    View_Own_Text();
+    : Name_View(other.Name_View), Value_View(other.Value_View), Id(other.Id) {
+    if (other.Own_Text) {
+        Own_Text = std::make_unique<TOwn_Text>(*other.Own_Text);
+        Name_View = Own_Text->Name;
+        Value_View = Own_Text->Value;
+    }
 }
 
 TTag_Attribute_Value::TTag_Attribute_Value(TTag_Attribute_Value&& other) noexcept
-    : Name_Text(std::move(other.Name_Text)),
-      Value_Text(std::move(other.Value_Text)),
-      Name_View(other.Name_View),
+    : Name_View(other.Name_View),
       Value_View(other.Value_View),
-      Id(other.Id),
-      Owns_Text(other.Owns_Text) {
-    // A short text moves inside the string itself, so a view of it must follow.
-    View_Own_Text();
-    other.View_Own_Text();
+      Own_Text(std::move(other.Own_Text)),
+      Id(other.Id) {
+    // The text stays where it is on the heap; the attribute moved from must
+    // not go on referring to it.
+    if (Own_Text) other.Name_View = other.Value_View = std::string_view();
 }
 
 TTag_Attribute_Value& TTag_Attribute_Value::operator=(const TTag_Attribute_Value& other) {
@@ -46,22 +40,15 @@ TTag_Attribute_Value& TTag_Attribute_Value::operator=(const TTag_Attribute_Value
 
 TTag_Attribute_Value& TTag_Attribute_Value::operator=(TTag_Attribute_Value&& other) noexcept {
     if (this == &other) return *this;
-    Name_Text = std::move(other.Name_Text);
-    Value_Text = std::move(other.Value_Text);
     Name_View = other.Name_View;
     Value_View = other.Value_View;
+    Own_Text = std::move(other.Own_Text);
     Id = other.Id;
-    Owns_Text = other.Owns_Text;
-    View_Own_Text();
-    other.View_Own_Text();
+    if (Own_Text) other.Name_View = other.Value_View = std::string_view();
     return *this;
 }
 
-void TTag_Attribute_Value::View_Own_Text() {
-    if (!Owns_Text) return;
-    Name_View = Name_Text;
-    Value_View = Value_Text;
-}
+TTag_Attribute_Value::~TTag_Attribute_Value() = default;
 
 TTag_Attribute_Value& TTag_Attribute_List::Add(TTag_Attribute_Value attribute) {
     // Most tags have a few attributes: room for them at once saves growing twice.
@@ -71,7 +58,7 @@ TTag_Attribute_Value& TTag_Attribute_List::Add(TTag_Attribute_Value attribute) {
 
 TTag_Attribute_Value& TTag_Attribute_List::Add_Viewing(std::string_view name, std::string_view value) {
     if (Items.empty()) Items.reserve(4);
-    return Items.emplace_back(TTag_Attribute_Value::Viewing(name, value));
+    return Items.emplace_back(TTag_Attribute_Value(TTag_Attribute_Value::TViewing_Tag{}, name, value));
 }
 
 const TTag_Attribute_Value* TTag_Attribute_List::Locate(TAttribute_Id id) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,11 @@
 
 namespace brindle {
 
-/// One attribute of a tag, as written in the page. It holds its own copy of
-/// the name and value, or refers to them where they stand in the page's lines
-/// (Viewing), which then must stay unchanged while it lives: the page drops
-/// its element tree before its lines change.
+/// One attribute of a tag, as written in the page. It refers to the name and
+/// value where they stand in the page's lines (Viewing), which then must stay
+/// unchanged while it lives: the page drops its element tree before its lines
+/// change. An attribute made from strings (one that spans lines, say) keeps
+/// its own copy, on the heap, so that moving it moves no text.
 class TTag_Attribute_Value {
 public:
     /// Takes the name and value as written (the value empty when the attribute
@@ -25,13 +27,15 @@ public:
 
     /// The attribute with the name and value as written, referring to them
     /// rather than copying them.
-    static TTag_Attribute_Value Viewing(std::string_view name, std::string_view value);
+    static TTag_Attribute_Value Viewing(std::string_view name, std::string_view value) {
+        return TTag_Attribute_Value(TViewing_Tag{}, name, value);
+    }
 
     TTag_Attribute_Value(const TTag_Attribute_Value& other);
     TTag_Attribute_Value(TTag_Attribute_Value&& other) noexcept;
     TTag_Attribute_Value& operator=(const TTag_Attribute_Value& other);
     TTag_Attribute_Value& operator=(TTag_Attribute_Value&& other) noexcept;
-    ~TTag_Attribute_Value() = default;
+    ~TTag_Attribute_Value();
 
     /// The name as written, in its own letter case.
     std::string_view Name() const { return Name_View; }
@@ -41,16 +45,21 @@ public:
     std::string_view Value() const { return Value_View; }
 
 private:
-    TTag_Attribute_Value() = default;
-    /// Points the views at the own copies again, after those were copied or moved.
-    void View_Own_Text();
+    friend class TTag_Attribute_List;
+    struct TOwn_Text {
+        std::string Name;
+        std::string Value;
+    };
 
-    std::string Name_Text;   ///< own copy; empty when viewing
-    std::string Value_Text;  ///< own copy; empty when viewing
+    struct TViewing_Tag {};
+    /// The viewing attribute.
+    TTag_Attribute_Value(TViewing_Tag, std::string_view name, std::string_view value);
+
     std::string_view Name_View;
     std::string_view Value_View;
+    /// The own copy the views refer to; null when viewing the page.
+    std::unique_ptr<TOwn_Text> Own_Text;
     TAttribute_Id Id = 0;
-    bool Owns_Text = false;
 };
 
 /// The attributes of one element object, in the order written.
