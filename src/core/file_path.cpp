@@ -98,8 +98,9 @@ bool Is_Normal_Path(std::string_view path) {
     return true;
 }
 
-std::string Normalise_Path(std::string_view path) {
-    if (Is_Normal_Path(path)) return std::string(path);
+namespace {
+/// The normal form of a path that is not in it yet.
+std::string Normal_Form(std::string_view path) {
     const bool absolute = Is_Absolute(path);
     // Written into room made at once: every character written stands for one
     // of the path's, except the separator after its last segment, so the
@@ -116,8 +117,10 @@ std::string Normalise_Path(std::string_view path) {
     const std::size_t size = path.size();
     std::size_t start = 0;
     while (start <= size) {
-        std::size_t end = start;
-        while (end < size && text[end] != Path_Separator) ++end;
+        const void* const separator =
+            start < size ? std::memchr(text + start, Path_Separator, size - start) : nullptr;
+        const std::size_t end =
+            separator != nullptr ? static_cast<std::size_t>(static_cast<const char*>(separator) - text) : size;
         const char* const segment = text + start;
         const std::size_t segment_length = end - start;
         start = end + 1;
@@ -149,6 +152,16 @@ std::string Normalise_Path(std::string_view path) {
     if (!names_folder && length > 1) --length;
     result.resize(length);
     return result;
+}
+}  // namespace
+
+std::string Normalise_Path(std::string_view path) {
+    if (Is_Normal_Path(path)) return std::string(path);
+    return Normal_Form(path);
+}
+
+void Normalise_In_Place(std::string& path) {
+    if (!Is_Normal_Path(path)) path = Normal_Form(path);
 }
 
 std::string Make_Absolute(std::string_view path) {

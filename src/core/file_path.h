@@ -67,6 +67,10 @@ bool Is_Normal_Path(std::string_view path);
 /// out entirely becomes "./".
 std::string Normalise_Path(std::string_view path);
 
+/// Replaces `path` with Normalise_Path(path), leaving a path already normal
+/// untouched.
+void Normalise_In_Place(std::string& path);
+
 /// `path` made absolute against the current working folder, then normalised.
 /// An empty path stays empty.
 std::string Make_Absolute(std::string_view path);

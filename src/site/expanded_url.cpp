@@ -63,7 +63,7 @@ TFile_Kind File_Kind_Of(std::string_view text) {
 
 std::string Resolve_Relative(std::string_view directory, std::string_view relative) {
     std::string path = Join_Path(directory, relative);
-    if (!Is_Normal_Path(path)) path = Normalise_Path(path);
+    Normalise_In_Place(path);
     if (File_Name_Of(path).empty()) path.append(Default_Page_Name);
     return path;
 }
