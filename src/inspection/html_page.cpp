@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -37,10 +39,32 @@ private:
     int Descriptor;
 };
 
+/// The bytes of a file as read, in room that is not cleared first.
+class TFile_Text {
+public:
+    std::string_view View() const { return {Data.get(), Size}; }
+
+    /// Room for `size` bytes in all, keeping the bytes read so far.
+    void Make_Room(std::size_t size) {
+        auto larger = std::make_unique_for_overwrite<char[]>(size);
+        if (Size > 0) std::memcpy(larger.get(), Data.get(), Size);
+        Data = std::move(larger);
+        Room = size;
+    }
+    char* Free_Space() { return Data.get() + Size; }
+    std::size_t Free_Size() const { return Room - Size; }
+    void Add_Read(std::size_t count) { Size += count; }
+
+private:
+    std::unique_ptr<char[]> Data;
+    std::size_t Size = 0;
+    std::size_t Room = 0;
+};
+
 /// Reads the regular file at path into text. Gives the reason when it cannot:
 /// the system's words for a failed open or read, or Not_Text_Reason. Reading
 /// stops at the first NUL byte, so a large binary file is not read whole.
-std::optional<std::string> Read_Text_File(const std::string& path, std::string& text) {
+std::optional<std::string> Read_Text_File(const std::string& path, TFile_Text& text) {
     // Without O_NONBLOCK a pipe put in place of the file would wait for a writer forever.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) return Error_Text(errno);
@@ -52,21 +76,19 @@ std::optional<std::string> Read_Text_File(const std::string& path, std::string& 
 
     // One read more than the size reports, so that a file that grew is still
     // read whole and its end is seen without another allocation.
-    std::size_t used = 0;
-    text.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+    text.Make_Room(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
     for (;;) {
-        if (used == text.size()) text.resize(text.size() * 2);
-        const ssize_t count = ::read(file.Get(), text.data() + used, text.size() - used);
+        if (text.Free_Size() == 0) text.Make_Room(text.View().size() * 2);
+        const ssize_t count = ::read(file.Get(), text.Free_Space(), text.Free_Size());
         if (count < 0) {
             if (errno == EINTR) continue;
             return Error_Text(errno);
         }
         if (count == 0) break;
-        if (std::memchr(text.data() + used, '\0', static_cast<std::size_t>(count)) != nullptr)
+        if (std::memchr(text.Free_Space(), '\0', static_cast<std::size_t>(count)) != nullptr)
             return std::string(Not_Text_Reason);
-        used += static_cast<std::size_t>(count);
+        text.Add_Read(static_cast<std::size_t>(count));
     }
-    text.resize(used);
     return std::nullopt;
 }
 
@@ -278,7 +300,7 @@ void THtml_Page::Log_System_Message(std::string_view text) {
 }
 
 bool THtml_Page::Read_Lines() {
-    std::string text;
+    TFile_Text text;
     std::optional<std::string> failure;
     if (Exists || Access_Failed) {
         // A record whose facts could not be read is tried all the same: the
@@ -293,7 +315,7 @@ bool THtml_Page::Read_Lines() {
         return false;
     }
     try {
-        Lines = TExtended_String_List::From_Text(text);
+        Lines = TExtended_String_List::From_Text(text.View());
     } catch (const ENull_List& error) {
         Log_System_Message(error.what());
         return false;
