@@ -3,6 +3,7 @@
 // std::bitset cannot be modified in a constant expression before C++23.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -40,6 +41,17 @@ public:
         for (std::uint64_t word : Words)
             for (; word != 0; word &= word - 1) ++count;
         return count;
+    }
+
+    /// True when predicate(id) holds for some member id; the members are
+    /// tried in increasing order, and no further once one answers true.
+    template <class TPredicate>
+    constexpr bool Any_Member(TPredicate predicate) const {
+        for (std::size_t i = 0; i < Word_Count; ++i)
+            for (std::uint64_t word = Words[i]; word != 0; word &= word - 1)
+                if (predicate(static_cast<unsigned>(i * 64 + static_cast<std::size_t>(std::countr_zero(word)))))
+                    return true;
+        return false;
     }
 
     constexpr TId_Set& operator|=(const TId_Set& other) {

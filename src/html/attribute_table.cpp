@@ -97,11 +97,8 @@ bool Value_In_Class(TValue_Class value_class, std::string_view value) {
 }
 
 bool Value_Is_Valid(TAttribute_Id id, std::string_view value) {
-    const TValue_Class_Set classes = Value_Classes_Of(id);
-    for (unsigned value_class = 0; value_class < Value_Class_Count; ++value_class)
-        if (classes.Contains(value_class) && Value_In_Class(static_cast<TValue_Class>(value_class), value))
-            return true;
-    return false;
+    return Value_Classes_Of(id).Any_Member(
+        [value](unsigned value_class) { return Value_In_Class(static_cast<TValue_Class>(value_class), value); });
 }
 
 }  // namespace brindle
