@@ -37,7 +37,7 @@ TToken::TToken(TToken_Type type, TText_Position start, std::int32_t index) : TSu
 
 void TToken::Set_Name(std::string_view text) {
     const std::string_view name = Trim_Spaces(text);
-    Fields.Name = std::string(name);
+    Fields.Name.assign(name);
     Fields.Tag_Id = Tag_Id_Of(name);
 }
 
