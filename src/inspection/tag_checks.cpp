@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -140,6 +141,13 @@ private:
         std::int32_t end = static_cast<std::int32_t>(line.size());
         if (p.Line == last.Line) end = std::min(end, last.Column);
         std::int32_t column = p.Column;
+        if (In_Double_Quote) {
+            // Inside double quotes only the closing one changes anything.
+            const char* const from = line.data() + column;
+            const void* const quote = std::memchr(from, '"', static_cast<std::size_t>(std::max(end - column, 0)));
+            return quote != nullptr ? column + static_cast<std::int32_t>(static_cast<const char*>(quote) - from)
+                                    : std::max(end, column);
+        }
         while (column < end && !(*stops)[static_cast<unsigned char>(line[static_cast<std::size_t>(column)])])
             ++column;
         return column;
