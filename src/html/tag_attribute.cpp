@@ -58,7 +58,7 @@ TTag_Attribute_Value& TTag_Attribute_List::Add(TTag_Attribute_Value attribute) {
 
 TTag_Attribute_Value& TTag_Attribute_List::Add_Viewing(std::string_view name, std::string_view value) {
     if (Items.empty()) Items.reserve(4);
-    return Items.emplace_back(TTag_Attribute_Value(TTag_Attribute_Value::TViewing_Tag{}, name, value));
+    return Items.emplace_back(TTag_Attribute_Value::Viewing(name, value));
 }
 
 const TTag_Attribute_Value* TTag_Attribute_List::Locate(TAttribute_Id id) const {

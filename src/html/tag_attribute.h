@@ -45,7 +45,6 @@ public:
     std::string_view Value() const { return Value_View; }
 
 private:
-    friend class TTag_Attribute_List;
     struct TOwn_Text {
         std::string Name;
         std::string Value;
