@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/char_scan.h"
+
 namespace brindle {
 
 namespace {
@@ -117,10 +119,8 @@ std::string Normal_Form(std::string_view path) {
     const std::size_t size = path.size();
     std::size_t start = 0;
     while (start <= size) {
-        const void* const separator =
-            start < size ? std::memchr(text + start, Path_Separator, size - start) : nullptr;
         const std::size_t end =
-            separator != nullptr ? static_cast<std::size_t>(static_cast<const char*>(separator) - text) : size;
+            start < size ? static_cast<std::size_t>(Find_One(text + start, text + size, Path_Separator) - text) : size;
         const char* const segment = text + start;
         const std::size_t segment_length = end - start;
         start = end + 1;

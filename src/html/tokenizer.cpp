@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/char_scan.h"
 #include "core/stack.h"
 #include "html/element_table.h"
 #include "html/tag_pairing.h"
@@ -28,15 +29,6 @@ namespace {
 
 enum class TLexer_Mode : std::uint8_t { None, In_Tag, In_Comment, In_Text };
 
-using TChar_Table = std::array<bool, 256>;
-
-constexpr TChar_Table Char_Table(std::string_view chars, bool listed) {
-    TChar_Table table{};
-    table.fill(!listed);
-    for (char c : chars) table[static_cast<unsigned char>(c)] = listed;
-    return table;
-}
-
 /// In a tag: quotes, blanks (while the name is read), "!", "<" and ">".
 constexpr TChar_Table Tag_Characters = Char_Table("<>! \t\"'", true);
 /// In a tag once it is named, outside quotes: a blank no longer ends the name,
@@ -45,17 +37,6 @@ constexpr TChar_Table Named_Tag_Characters = Char_Table("<>\"'", true);
 /// Between tokens and outside quotes, everything but these starts a token or
 /// toggles a quote.
 constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
-
-/// The first c in [from, stop), or stop.
-const char* Find_One(const char* from, const char* stop, char c) {
-    const auto* found = static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(stop - from)));
-    return found != nullptr ? found : stop;
-}
-
-/// The first of a or b in [from, stop), or stop.
-const char* Find_Either(const char* from, const char* stop, char a, char b) {
-    return Find_One(from, Find_One(from, stop, a), b);
-}
 
 /// Room for the tokens of a page: every "<" begins at most one tag, with at
 /// most one run of text before it.
@@ -71,11 +52,6 @@ std::size_t Token_Estimate(const TExtended_String_List& lines) {
         }
     }
     return count;
-}
-
-const char* Find_Listed(const char* from, const char* stop, const TChar_Table& table) {
-    while (from < stop && !table[static_cast<unsigned char>(*from)]) ++from;
-    return from;
 }
 
 class TTokenizer {

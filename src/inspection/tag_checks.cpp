@@ -1,9 +1,7 @@
 #include "inspection/tag_checks.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <initializer_list>
 #include <optional>
@@ -11,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/char_scan.h"
 #include "html/attribute_table.h"
 #include "html/element_table.h"
 #include "html/standards.h"
@@ -51,14 +50,6 @@ enum class TScan_State : std::uint8_t {
 constexpr bool Is_Left_Alone(TTag_Id id) { return id == Tag_Comment || id == Tag_Doctype || id == Tag_Meta; }
 
 constexpr bool Is_Quote(char c) { return c == '"' || c == '\''; }
-
-using TChar_Table = std::array<bool, 256>;
-
-constexpr TChar_Table Char_Table(std::string_view chars) {
-    TChar_Table table{};
-    for (char c : chars) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}
 
 /// Inside quotes only a quote changes anything.
 constexpr TChar_Table Quote_Stops = Char_Table("\"'");
@@ -140,17 +131,13 @@ private:
             return p.Column;
         std::int32_t end = static_cast<std::int32_t>(line.size());
         if (p.Line == last.Line) end = std::min(end, last.Column);
-        std::int32_t column = p.Column;
-        if (In_Double_Quote) {
-            // Inside double quotes only the closing one changes anything.
-            const char* const from = line.data() + column;
-            const void* const quote = std::memchr(from, '"', static_cast<std::size_t>(std::max(end - column, 0)));
-            return quote != nullptr ? column + static_cast<std::int32_t>(static_cast<const char*>(quote) - from)
-                                    : std::max(end, column);
-        }
-        while (column < end && !(*stops)[static_cast<unsigned char>(line[static_cast<std::size_t>(column)])])
-            ++column;
-        return column;
+        if (end <= p.Column) return p.Column;
+        // The characters after p are those from index p.Column of the line on.
+        const char* const from = line.data() + p.Column;
+        const char* const stop = line.data() + end;
+        // Inside double quotes only the closing one changes anything.
+        const char* const found = In_Double_Quote ? Find_One(from, stop, '"') : Find_Listed(from, stop, *stops);
+        return p.Column + static_cast<std::int32_t>(found - from);
     }
 
     /// A quote opens a value after "=" and closes a quoted value; anywhere else
