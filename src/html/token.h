@@ -158,6 +158,16 @@ public:
         return Tokens[static_cast<std::size_t>(index)];
     }
 
+    /// The last token; the list must not be empty.
+    TToken& Last() {
+        assert(!Tokens.empty() && "no last token");
+        return Tokens.back();
+    }
+    const TToken& Last() const {
+        assert(!Tokens.empty() && "no last token");
+        return Tokens.back();
+    }
+
     std::int32_t Count() const { return static_cast<std::int32_t>(Tokens.size()); }
     /// Makes room for count tokens in all, so that adding them moves none.
     void Reserve(std::size_t count) { Tokens.reserve(count); }

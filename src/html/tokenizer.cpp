@@ -77,8 +77,8 @@ private:
     void Close_Current(TText_Position finish);
     bool Quoted() const { return In_Double_Quote || In_Single_Quote; }
     /// The token being read, while one is open: always the last of the list.
-    TToken& Current() { return Tokens.Item(Tokens.Count() - 1); }
-    const TToken& Current() const { return Tokens.Item(Tokens.Count() - 1); }
+    TToken& Current() { return Tokens.Last(); }
+    const TToken& Current() const { return Tokens.Last(); }
 
     const TExtended_String_List& Lines;
     THTML_Error_Log& Log;
