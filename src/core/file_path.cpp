@@ -101,67 +101,74 @@ bool Is_Normal_Path(std::string_view path) {
 }
 
 namespace {
-/// The normal form of a path that is not in it yet.
-std::string Normal_Form(std::string_view path) {
-    const bool absolute = Is_Absolute(path);
-    // Written into room made at once: every character written stands for one
-    // of the path's, except the separator after its last segment, so the
-    // result is at most one longer than the path. Every kept segment is
-    // followed by "/"; the trailing one is dropped at the end unless the path
-    // names a folder.
-    std::string result(path.size() + 1, '\0');
-    char* const out = result.data();
-    std::size_t length = 0;
-    if (absolute) out[length++] = Path_Separator;
+/// Rewrites the `size` characters at `text` in normal form, in place, and
+/// gives the length of the result (0 for a relative path that cancels out);
+/// `text` must have room for one character more. Every character written
+/// stands for one already read, except the separator after the last segment,
+/// which may take the spare room, so the writing never overtakes the reading.
+/// Every kept segment is followed by "/"; the trailing one is dropped at the
+/// end unless the path names a folder. An unchanged beginning is not copied.
+std::size_t Normalise_Buffer(char* const text, const std::size_t size) {
+    const bool absolute = size > 0 && text[0] == Path_Separator;
+    std::size_t length = absolute ? 1 : 0;
     std::size_t kept = 0;  // segments written other than leading ".."
-    bool names_folder = false;
-    const char* const text = path.data();
-    const std::size_t size = path.size();
-    std::size_t start = 0;
+    // The empty segment before the root's "/" counts as naming a folder.
+    bool names_folder = absolute;
+    std::size_t start = absolute ? 1 : 0;
     while (start <= size) {
         const std::size_t end =
             start < size ? static_cast<std::size_t>(Find_One(text + start, text + size, Path_Separator) - text) : size;
-        const char* const segment = text + start;
+        const std::size_t segment = start;
         const std::size_t segment_length = end - start;
         start = end + 1;
-        if (segment_length == 0 || (segment_length == 1 && segment[0] == '.')) {
+        if (segment_length == 0 || (segment_length == 1 && text[segment] == '.')) {
             names_folder = true;
             continue;
         }
-        if (segment_length == 2 && segment[0] == '.' && segment[1] == '.') {
+        if (segment_length == 2 && text[segment] == '.' && text[segment + 1] == '.') {
             names_folder = true;
             if (kept > 0) {
                 // Back over the last kept segment, up to the separator before it.
                 --length;
-                while (length > 0 && out[length - 1] != Path_Separator) --length;
+                while (length > 0 && text[length - 1] != Path_Separator) --length;
                 --kept;
             } else if (!absolute) {
-                out[length++] = '.';
-                out[length++] = '.';
-                out[length++] = Path_Separator;
+                text[length++] = '.';
+                text[length++] = '.';
+                text[length++] = Path_Separator;
             }
             continue;
         }
         names_folder = false;
-        std::memcpy(out + length, segment, segment_length);
+        if (length != segment) std::memmove(text + length, text + segment, segment_length);
         length += segment_length;
-        out[length++] = Path_Separator;
+        text[length++] = Path_Separator;
         ++kept;
     }
-    if (length == 0) return "./";
     if (!names_folder && length > 1) --length;
-    result.resize(length);
-    return result;
+    return length;
 }
 }  // namespace
 
 std::string Normalise_Path(std::string_view path) {
-    if (Is_Normal_Path(path)) return std::string(path);
-    return Normal_Form(path);
+    std::string result;
+    // Room for the spare character the rewriting may use.
+    result.reserve(path.size() + 1);
+    result.assign(path);
+    Normalise_In_Place(result);
+    return result;
 }
 
 void Normalise_In_Place(std::string& path) {
-    if (!Is_Normal_Path(path)) path = Normal_Form(path);
+    if (path.empty()) return;
+    // A normal path comes out as it went in, so none is looked at twice.
+    const std::size_t size = path.size();
+    path.push_back('\0');
+    const std::size_t length = Normalise_Buffer(path.data(), size);
+    if (length == 0)
+        path.assign("./");
+    else
+        path.resize(length);
 }
 
 std::string Make_Absolute(std::string_view path) {
