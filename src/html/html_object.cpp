@@ -6,19 +6,20 @@
 
 namespace brindle {
 
-THtml_Object::THtml_Object(TTag_Id tag_id, std::string name) : Id(tag_id), Name_Text(std::move(name)) {}
+THtml_Object::THtml_Object(TTag_Id tag_id, std::string_view name) : Id(tag_id), Name_Text(name) {}
 
-TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string name, std::string text)
-    : THtml_Object(tag_id, std::move(name)), Text_Content(std::move(text)), Text_View(Text_Content) {}
+TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
+
+TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text)
+    : THtml_Object(tag_id, name), Text_Content(std::move(text)), Text_View(Text_Content) {}
 
 std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Viewing_Text(std::string_view text) {
-    auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string());
+    auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view());
     object->Text_View = text;
     return object;
 }
 
-TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string name)
-    : THtml_Object(tag_id, std::move(name)) {}
+TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
 
 THtml_Object_List& THtml_Object_List::operator=(THtml_Object_List&& other) noexcept {
     if (this != &other) {
@@ -65,10 +66,9 @@ void THtml_Object_List::Clear() noexcept {
     }
 }
 
-std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string name) {
-    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
-        return std::make_unique<TSimple_Tag_Object>(tag_id, std::move(name));
-    return std::make_unique<TCompound_Tag_Object>(tag_id, std::move(name));
+std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name) {
+    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None) return std::make_unique<TSimple_Tag_Object>(tag_id, name);
+    return std::make_unique<TCompound_Tag_Object>(tag_id, name);
 }
 
 }  // namespace brindle

@@ -199,7 +199,7 @@ public:
     virtual const TCompound_Tag_Object* As_Compound() const { return nullptr; }
 
 protected:
-    THtml_Object(TTag_Id tag_id, std::string name);
+    THtml_Object(TTag_Id tag_id, std::string_view name);
 
 private:
     TTag_Id Id;
@@ -247,7 +247,8 @@ private:
 /// gives the characters of its text token as Text.
 class TSimple_Tag_Object final : public THtml_Object {
 public:
-    TSimple_Tag_Object(TTag_Id tag_id, std::string name, std::string text = {});
+    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name);
+    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text);
     /// Free text that refers to `text` instead of holding a copy: the text
     /// must stay where it is, unchanged, for as long as the object lives. A
     /// loaded page's lines outlive its tree, so most of a page's text is
@@ -273,7 +274,7 @@ private:
 /// directly inside it.
 class TCompound_Tag_Object final : public THtml_Object {
 public:
-    TCompound_Tag_Object(TTag_Id tag_id, std::string name);
+    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name);
 
     THtml_Object_List& Children() { return Child_List; }
     const THtml_Object_List& Children() const { return Child_List; }
@@ -288,6 +289,6 @@ private:
 /// A new element object: compound when the element's end-tag rule is not
 /// None, simple otherwise (free text, comments and ids past the table
 /// included). Tag_Id and Name are taken from the arguments.
-std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string name);
+std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name);
 
 }  // namespace brindle

@@ -245,7 +245,7 @@ private:
         if (const std::optional<std::string_view> text = Page.Lines.Substring_View(token.Start, token.Finish))
             list.Add(TSimple_Tag_Object::Viewing_Text(*text));
         else
-            list.Add(std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string(),
+            list.Add(std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view(),
                                                           Page.Lines.Substring(token.Start, token.Finish)));
     }
 
