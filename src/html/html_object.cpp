@@ -19,6 +19,21 @@ std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Viewing_Text(std::string
     return object;
 }
 
+std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Spanning_Text(const TExtended_String_List& lines,
+                                                                      TText_Position start, TText_Position finish) {
+    auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view());
+    object->Source = &lines;
+    object->Source_Start = start;
+    object->Source_Finish = finish;
+    return object;
+}
+
+void TSimple_Tag_Object::Put_Text_Together() const {
+    Text_Content = Source->Substring(Source_Start, Source_Finish);
+    Text_View = Text_Content;
+    Source = nullptr;
+}
+
 TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
 
 THtml_Object_List& THtml_Object_List::operator=(THtml_Object_List&& other) noexcept {

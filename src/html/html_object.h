@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/extended_string_list.h"
 #include "html/attribute_table.h"
 #include "html/element_table.h"
 #include "html/tag_attribute.h"
@@ -254,9 +255,21 @@ public:
     /// loaded page's lines outlive its tree, so most of a page's text is
     /// never copied.
     static std::unique_ptr<TSimple_Tag_Object> Viewing_Text(std::string_view text);
+    /// Free text that runs over several of `lines`, from `start` to `finish`.
+    /// Its characters, with the line breaks between them, are put together
+    /// only when Text is first asked for (hardly any page text ever is); the
+    /// lines must stay unchanged for as long as the object lives.
+    static std::unique_ptr<TSimple_Tag_Object> Spanning_Text(const TExtended_String_List& lines,
+                                                             TText_Position start, TText_Position finish);
 
-    std::string_view Text() const { return Text_View; }
+    /// The text. Text spanning lines is put together on the first call, so
+    /// calls on one object must not overlap (as with any change to it).
+    std::string_view Text() const {
+        if (Source != nullptr) Put_Text_Together();
+        return Text_View;
+    }
     void Set_Text(std::string text) {
+        Source = nullptr;
         Text_Content = std::move(text);
         Text_View = Text_Content;
     }
@@ -265,9 +278,15 @@ public:
     const TSimple_Tag_Object* As_Simple() const override { return this; }
 
 private:
+    void Put_Text_Together() const;
+
     /// The text when the object holds its own.
-    std::string Text_Content;
-    std::string_view Text_View;
+    mutable std::string Text_Content;
+    mutable std::string_view Text_View;
+    /// The lines spanning text is still to be taken from, or null.
+    mutable const TExtended_String_List* Source = nullptr;
+    TText_Position Source_Start;
+    TText_Position Source_Finish;
 };
 
 /// An element that takes an end tag; Children are the objects that stand

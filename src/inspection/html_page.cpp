@@ -239,14 +239,14 @@ private:
         return partner + 1;
     }
 
-    /// The text object of a text token. Text within one line refers to the
-    /// page's lines, which stay unchanged until the tree is dropped.
+    /// The text object of a text token. It refers to the page's lines, which
+    /// stay unchanged until the tree is dropped: text within one line is a
+    /// view of it, text over several is put together if it is ever read.
     void Add_Text(THtml_Object_List& list, const TToken& token) {
         if (const std::optional<std::string_view> text = Page.Lines.Substring_View(token.Start, token.Finish))
             list.Add(TSimple_Tag_Object::Viewing_Text(*text));
         else
-            list.Add(std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view(),
-                                                          Page.Lines.Substring(token.Start, token.Finish)));
+            list.Add(TSimple_Tag_Object::Spanning_Text(Page.Lines, token.Start, token.Finish));
     }
 
     THtml_Page& Page;

@@ -111,6 +111,20 @@ TEST(Html_Object, Records_Attributes_And_Their_Presence) {
     EXPECT_EQ(img->Attributes().Item(0).Value(), "a.gif");
 }
 
+TEST(Html_Object, Text_Over_Several_Lines_Is_Put_Together_When_Read) {
+    const TExtended_String_List lines = TExtended_String_List::From_Text("<b>one\ntwo\nthree</b>");
+    const auto text = TSimple_Tag_Object::Spanning_Text(lines, {0, 4}, {2, 5});
+    EXPECT_EQ(text->Tag_Id(), Tag_Text);
+    EXPECT_EQ(text->Text(), lines.Substring({0, 4}, {2, 5}));
+    EXPECT_TRUE(text->Text().starts_with("one") && text->Text().ends_with("three"));
+    EXPECT_EQ(text->Text(), lines.Substring({0, 4}, {2, 5}));  // the second read gives the same
+
+    // Text set afterwards replaces it, also when it was never read.
+    auto replaced = TSimple_Tag_Object::Spanning_Text(lines, {0, 4}, {1, 3});
+    replaced->Set_Text("new");
+    EXPECT_EQ(replaced->Text(), "new");
+}
+
 class Html_Object_List_Test : public ::testing::Test {
 protected:
     THtml_Object_List list;
