@@ -103,7 +103,15 @@ TToken_List TTokenizer::Run() {
         if (p.Column >= 1 && p.Column <= length) {
             const std::string& line = Lines.Line(p.Line);
             const std::int32_t end = p.Line == last.Line ? std::min(last.Column, length) : length;
-            const std::int32_t column = Next_Candidate(line, p.Column, end);
+            std::int32_t column = Next_Candidate(line, p.Column, end);
+            // The candidates of this line, one after another, for as long as
+            // their handlers leave P on it before its end.
+            while (column <= end) {
+                P = {p.Line, column};
+                Dispatch(line[static_cast<std::size_t>(column) - 1]);
+                if (P.Line != p.Line || P.Column >= end || P == last) break;
+                column = Next_Candidate(line, P.Column + 1, end);
+            }
             if (column > end) {
                 // Nothing more on this line can do anything.
                 if (p.Line >= last.Line) {
@@ -116,8 +124,6 @@ TToken_List TTokenizer::Run() {
                 p = next;
                 continue;
             }
-            P = {p.Line, column};
-            Dispatch(line[static_cast<std::size_t>(column) - 1]);
         } else {
             // Only a first position whose line was emptied after loading names no character.
             P = p;
