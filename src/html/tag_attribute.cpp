@@ -11,9 +11,6 @@ TTag_Attribute_Value::TTag_Attribute_Value(std::string name, std::string value)
     Id = Attribute_Id_Of(Name_View);
 }
 
-TTag_Attribute_Value::TTag_Attribute_Value(TViewing_Tag, std::string_view name, std::string_view value)
-    : Name_View(name), Value_View(value), Id(Attribute_Id_Of(name)) {}
-
 TTag_Attribute_Value::TTag_Attribute_Value(const TTag_Attribute_Value& other)
     : Name_View(other.Name_View), Value_View(other.Value_View), Id(other.Id) {
     if (other.Own_Text) {
@@ -21,16 +18,6 @@ TTag_Attribute_Value::TTag_Attribute_Value(const TTag_Attribute_Value& other)
         Name_View = Own_Text->Name;
         Value_View = Own_Text->Value;
     }
-}
-
-TTag_Attribute_Value::TTag_Attribute_Value(TTag_Attribute_Value&& other) noexcept
-    : Name_View(other.Name_View),
-      Value_View(other.Value_View),
-      Own_Text(std::move(other.Own_Text)),
-      Id(other.Id) {
-    // The text stays where it is on the heap; the attribute moved from must
-    // not go on referring to it.
-    if (Own_Text) other.Name_View = other.Value_View = std::string_view();
 }
 
 TTag_Attribute_Value& TTag_Attribute_Value::operator=(const TTag_Attribute_Value& other) {
@@ -47,8 +34,6 @@ TTag_Attribute_Value& TTag_Attribute_Value::operator=(TTag_Attribute_Value&& oth
     if (Own_Text) other.Name_View = other.Value_View = std::string_view();
     return *this;
 }
-
-TTag_Attribute_Value::~TTag_Attribute_Value() = default;
 
 TTag_Attribute_Value& TTag_Attribute_List::Add(TTag_Attribute_Value attribute) {
     // Most tags have a few attributes: room for them at once saves growing twice.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "html/attribute_table.h"
@@ -32,10 +33,20 @@ public:
     }
 
     TTag_Attribute_Value(const TTag_Attribute_Value& other);
-    TTag_Attribute_Value(TTag_Attribute_Value&& other) noexcept;
+    // Moves and destruction are inline: a page's attributes are made as
+    // temporaries and moved into their lists by the thousand.
+    TTag_Attribute_Value(TTag_Attribute_Value&& other) noexcept
+        : Name_View(other.Name_View),
+          Value_View(other.Value_View),
+          Own_Text(std::move(other.Own_Text)),
+          Id(other.Id) {
+        // The text stays where it is on the heap; the attribute moved from
+        // must not go on referring to it.
+        if (Own_Text) other.Name_View = other.Value_View = std::string_view();
+    }
     TTag_Attribute_Value& operator=(const TTag_Attribute_Value& other);
     TTag_Attribute_Value& operator=(TTag_Attribute_Value&& other) noexcept;
-    ~TTag_Attribute_Value();
+    ~TTag_Attribute_Value() = default;
 
     /// The name as written, in its own letter case.
     std::string_view Name() const { return Name_View; }
@@ -52,7 +63,8 @@ private:
 
     struct TViewing_Tag {};
     /// The viewing attribute.
-    TTag_Attribute_Value(TViewing_Tag, std::string_view name, std::string_view value);
+    TTag_Attribute_Value(TViewing_Tag, std::string_view name, std::string_view value)
+        : Name_View(name), Value_View(value), Id(Attribute_Id_Of(name)) {}
 
     std::string_view Name_View;
     std::string_view Value_View;

@@ -337,7 +337,7 @@ void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position sta
         element.Set_Attribute_Present(attribute_id);
         if (attribute.Value().empty()) continue;
         if (Is_Url_Attribute(attribute_id)) {
-            const TExpanded_URL& link = page.Links.Add(TExpanded_URL(page.Path, attribute.Value()));
+            const TExpanded_URL& link = page.Links.Add(page.Path, attribute.Value());
             // A mail address names no file, so it is never missing.
             if (link.State == TURL_State::Missing && link.Scheme != TURL_Scheme::MAILTO)
                 page.Log.Log_Not_Found(link.HRef, from, to);

@@ -8,6 +8,15 @@ namespace brindle {
 
 TExpanded_URL& TURL_List::Add(TExpanded_URL link) {
     Links.push_back(std::make_unique<TExpanded_URL>(std::move(link)));
+    return Index_Last();
+}
+
+TExpanded_URL& TURL_List::Add(std::string_view base_path, std::string_view link_text) {
+    Links.push_back(std::make_unique<TExpanded_URL>(base_path, link_text));
+    return Index_Last();
+}
+
+TExpanded_URL& TURL_List::Index_Last() {
     // An earlier link with the same text keeps its place as the first.
     First_Index.Add(Links.size() - 1, HRef_Of());
     return *Links.back();

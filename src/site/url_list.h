@@ -28,6 +28,9 @@ public:
 
     /// Appends `link` and returns the list's own copy of it.
     TExpanded_URL& Add(TExpanded_URL link);
+    /// Appends the link that `link_text` makes on the page at `base_path`,
+    /// made in place, and returns it.
+    TExpanded_URL& Add(std::string_view base_path, std::string_view link_text);
 
     /// The number of links.
     std::size_t Count() const { return Links.size(); }
@@ -44,6 +47,9 @@ public:
     void Clear();
 
 private:
+    /// Files the link just appended in the index and returns it.
+    TExpanded_URL& Index_Last();
+
     /// The `HRef` of the i-th link.
     auto HRef_Of() const {
         return [this](std::size_t i) { return std::string_view(Links[i]->HRef); };
