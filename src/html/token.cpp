@@ -36,15 +36,14 @@ TToken::TToken(TToken_Type type, TText_Position start, std::int32_t index) : TSu
 }
 
 void TToken::Set_Name(std::string_view text) {
-    const std::string_view name = Trim_Spaces(text);
-    Fields.Name.assign(name);
-    Fields.Tag_Id = Tag_Id_Of(name);
+    Fields.Name = Trim_Spaces(text);
+    Fields.Tag_Id = Tag_Id_Of(Fields.Name);
 }
 
 void TToken::Set_Type(TToken_Type type) {
     Fields.Token_Type = type;
     if (type == TToken_Type::Comment || type == TToken_Type::Text) {
-        Fields.Name.clear();
+        Fields.Name = {};
         Fields.Tag_Id = Kind_Tag_Id(type);
     }
 }

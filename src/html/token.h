@@ -8,8 +8,10 @@
 
 #include <cassert>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/exceptions.h"
@@ -69,7 +71,7 @@ public:
     bool Has_Attributes() const { return Fields.Has_Attributes; }
     /// The tag name as written, without surrounding spaces; empty for text
     /// and comments.
-    const std::string& Name() const { return Fields.Name; }
+    std::string_view Name() const { return Fields.Name; }
     /// Index of the partner token; -1 while unpaired.
     std::int32_t Pair_Index() const { return Fields.Pair_Index; }
     bool Is_Paired() const { return Fields.Is_Paired; }
@@ -80,7 +82,10 @@ public:
     std::int32_t Content_End() const { return Fields.Content_End; }
 
     /// Names the tag: text with leading and trailing spaces removed, and the
-    /// element id found for it.
+    /// element id found for it. The name refers to `text` rather than copying
+    /// it, so the text must stay where it is, unchanged, for as long as the
+    /// token (or a copy of it) is used: the page's lines, a literal, or a name
+    /// kept by the token's list (TToken_List::Keep).
     void Set_Name(std::string_view text);
 
     /// Changes the kind. Comments and text lose their name and take element
@@ -120,7 +125,7 @@ private:
         TToken_Type Token_Type = TToken_Type::Text;
         TTag_Id Tag_Id = Tag_Unknown;
         bool Has_Attributes = false;
-        std::string Name;
+        std::string_view Name;
         std::int32_t Pair_Index = -1;
         bool Is_Paired = false;
         bool Has_Content = false;
@@ -134,8 +139,21 @@ private:
 /// The tokens of one page in text order; Item(t.Index()) is t for every token.
 /// Tokens are held by value, so a reference from Item or Add is valid only
 /// until the next token is added: keep indices, not references, across Add.
+/// The list can be moved, not copied: its tokens may name themselves with
+/// text the list keeps.
 class TToken_List {
 public:
+    TToken_List() = default;
+    TToken_List(const TToken_List&) = delete;
+    TToken_List& operator=(const TToken_List&) = delete;
+    TToken_List(TToken_List&&) noexcept = default;
+    TToken_List& operator=(TToken_List&&) noexcept = default;
+
+    /// Keeps `text` for as long as the list lives (moves included) and gives
+    /// a view of the kept copy: the name of a tag that is not one piece of
+    /// the page's text, such as one broken over lines.
+    std::string_view Keep(std::string text) { return Kept.emplace_back(std::move(text)); }
+
     /// Creates a token at the end of the list, with Index() equal to its place.
     TToken& Add(TToken_Type type, TText_Position start) { return Tokens.emplace_back(type, start, Count()); }
 
@@ -172,7 +190,10 @@ public:
     /// Makes room for count tokens in all, so that adding them moves none.
     void Reserve(std::size_t count) { Tokens.reserve(count); }
     /// Releases every token.
-    void Clear() { Tokens.clear(); }
+    void Clear() {
+        Tokens.clear();
+        Kept.clear();
+    }
 
     // Range-for over the tokens in order.
     auto begin() { return Tokens.begin(); }
@@ -182,6 +203,8 @@ public:
 
 private:
     std::vector<TToken> Tokens;
+    /// Texts kept for tokens to refer to; a deque never moves them.
+    std::deque<std::string> Kept;
 };
 
 }  // namespace brindle

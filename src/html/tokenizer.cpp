@@ -277,10 +277,10 @@ void TTokenizer::Read_Tag_Name() {
     if (const std::optional<std::string_view> name = Lines.Substring_View(from, to))
         tag.Set_Name(*name);
     else
-        tag.Set_Name(Lines.Substring(from, to));
+        tag.Set_Name(Tokens.Keep(Lines.Substring(from, to)));
     if (tag.Tag_Id() == Tag_Unknown)
         Log.Log_Kind_At(TInspection_Kind::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
-                        "<" + tag.Name() + ">");
+                        std::string("<").append(tag.Name()).append(">"));
 }
 
 void TTokenizer::Close_Current(TText_Position finish) {
@@ -299,7 +299,7 @@ void TTokenizer::Close_Current(TText_Position finish) {
         TToken& end_tag = Tokens.Item(index);
         if (stack.Is_Empty()) {
             Log.Log_Kind_At(TInspection_Kind::Close_Without_Open, Lines.Locate(end_tag.Start),
-                            Lines.Locate(end_tag.Finish), "</" + end_tag.Name() + ">");
+                            Lines.Locate(end_tag.Finish), std::string("</").append(end_tag.Name()).append(">"));
             return;
         }
         TToken::Pair(Tokens.Item(stack.Pop()), end_tag);

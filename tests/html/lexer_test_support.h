@@ -33,7 +33,7 @@ inline TExtended_String_List Loaded_Lines(std::string_view text) {
 inline std::string Describe(const TToken& token) {
     static constexpr const char* Kinds[] = {"S", "E", "C", "T"};
     std::string text = Kinds[static_cast<int>(token.Token_Type())];
-    if (!token.Name().empty()) text += " " + token.Name();
+    if (!token.Name().empty()) text.append(" ").append(token.Name());
     text += " " + std::to_string(token.Start.Line) + ":" + std::to_string(token.Start.Column) + ".." +
             std::to_string(token.Finish.Line) + ":" + std::to_string(token.Finish.Column);
     if (token.Is_Paired()) text += " pair=" + std::to_string(token.Pair_Index());

@@ -172,8 +172,10 @@ TToken_List Random_Paired_Tokens(std::mt19937& random, int count) {
 TEST(Tag_Pairing, Gives_The_Ranges_Of_The_Direct_Walk) {
     std::mt19937 random(20261216);
     for (int round = 0; round < 400; ++round) {
+        // The same tokens twice: a generator in the same state makes them again.
+        std::mt19937 again = random;
         TToken_List expected = Random_Paired_Tokens(random, 1 + round % 200);
-        TToken_List actual = expected;
+        TToken_List actual = Random_Paired_Tokens(again, 1 + round % 200);
         Reference_Close(expected);
         Close_Optional_End_Tags(actual);
         ASSERT_EQ(actual.Count(), expected.Count());
