@@ -62,11 +62,27 @@ const THtml_Object* THtml_Object_List::Locate_Tag(TTag_Id id) const {
     return const_cast<THtml_Object_List*>(this)->Locate_Tag(id);
 }
 
+namespace {
+/// How deep the lists being cleared on this thread nest at the moment.
+thread_local int Clear_Depth = 0;
+/// Lists nested up to this depth are cleared by plain recursion: a few
+/// hundred bytes of stack a level.
+constexpr int Recursive_Clear_Limit = 64;
+}  // namespace
+
 void THtml_Object_List::Clear() noexcept {
+    if (Items.empty()) return;
     // A tree nests as deep as the page's tags do. Destroying it recursively
-    // could use up the stack of the thread that inspects the page, so every
-    // descendant is moved to one work list and destroyed with its children
-    // already taken away.
+    // could use up the stack of the thread that inspects the page, so below a
+    // modest depth every descendant is moved to one work list and destroyed
+    // with its children already taken away. Above it, each object destroyed
+    // clears its own children, one level deeper, which costs less.
+    if (Clear_Depth < Recursive_Clear_Limit) {
+        ++Clear_Depth;
+        Items.clear();
+        --Clear_Depth;
+        return;
+    }
     std::vector<std::unique_ptr<THtml_Object>> pending = std::move(Items);
     Items.clear();
     while (!pending.empty()) {
