@@ -23,7 +23,7 @@ public:
     /// every i up to index.
     template <typename TKey_Of>
     void Add(std::size_t index, const TKey_Of& key_of) {
-        if ((Distinct + 1) * 2 > Slots.size()) Rebuild(std::max<std::size_t>(8, Slots.size() * 2), index, key_of);
+        if ((Distinct + 1) * 2 > Slots.size()) Rebuild(std::max(First_Size, Slots.size() * 2), index, key_of);
         File(index, key_of);
     }
 
@@ -39,6 +39,10 @@ public:
     }
 
 private:
+    /// The first table: a page has a few dozen links, so most tables never
+    /// grow, and filing every key again at each doubling is spared.
+    static constexpr std::size_t First_Size = 64;
+
     /// The slot where `key` is filed, or the empty slot where it would be.
     template <typename TKey_Of>
     std::size_t Slot_Of(std::string_view key, const TKey_Of& key_of) const {
