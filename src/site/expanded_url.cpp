@@ -46,13 +46,18 @@ TURL_Scheme Scheme_Of(std::string_view text) {
     return TURL_Scheme::No_Scheme;
 }
 
-TURL_Location Location_Of(std::string_view text) {
-    if (Scheme_Of(text) != TURL_Scheme::No_Scheme) return TURL_Location::Scheme_URL;
+namespace {
+/// Location_Of for a text whose scheme is known already.
+TURL_Location Location_With_Scheme(std::string_view text, TURL_Scheme scheme) {
+    if (scheme != TURL_Scheme::No_Scheme) return TURL_Location::Scheme_URL;
     if (text.size() >= 5 && Equal_Ignoring_Case(text.substr(0, 5), "FILE:")) return TURL_Location::File_URL;
     if (text.starts_with('#')) return TURL_Location::In_Page;
     if (text.starts_with(Path_Separator)) return TURL_Location::Root_Relative;
     return TURL_Location::Relative;
 }
+}  // namespace
+
+TURL_Location Location_Of(std::string_view text) { return Location_With_Scheme(text, Scheme_Of(text)); }
 
 TFile_Kind File_Kind_Of(std::string_view text) {
     const std::string_view extension = Extension_Of(text);
@@ -71,7 +76,7 @@ std::string Resolve_Relative(std::string_view directory, std::string_view relati
 TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_text) {
     const std::string_view text = Trim_Spaces(link_text);
     Scheme = Scheme_Of(text);
-    Location = Location_Of(text);
+    Location = Location_With_Scheme(text, Scheme);
     File_Kind = Scheme == TURL_Scheme::MAILTO ? TFile_Kind::Mail_Address : File_Kind_Of(text);
 
     if (Location == TURL_Location::In_Page) {
