@@ -47,10 +47,18 @@ std::string_view File_Name_Of(std::string_view path) {
 }
 
 std::string_view Extension_Of(std::string_view path) {
-    const std::string_view name = File_Name_Of(path);
-    if (name == "." || name == "..") return {};
-    const auto dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+    // One pass back from the end to the last "." of the file part.
+    std::size_t dot = path.size();
+    while (dot > 0 && path[dot - 1] != '.' && path[dot - 1] != Path_Separator) --dot;
+    if (dot == 0 || path[dot - 1] != '.') return {};
+    --dot;
+    // The file parts "." and ".." name folders and have no extension.
+    if (dot + 1 == path.size()) {
+        const bool single = dot == 0 || path[dot - 1] == Path_Separator;
+        const bool pair = dot >= 1 && path[dot - 1] == '.' && (dot == 1 || path[dot - 2] == Path_Separator);
+        if (single || pair) return {};
+    }
+    return path.substr(dot);
 }
 
 std::string Change_Extension(std::string_view path, std::string_view extension) {

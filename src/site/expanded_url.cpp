@@ -62,7 +62,8 @@ TURL_Location Location_Of(std::string_view text) { return Location_With_Scheme(t
 TFile_Kind File_Kind_Of(std::string_view text) {
     const std::string_view extension = Extension_Of(text);
     for (const auto& row : Extension_Table)
-        if (Equal_Ignoring_Case(extension, row.Extension)) return row.Kind;
+        if (extension.size() == row.Extension.size() && Equal_Ignoring_Case(extension, row.Extension))
+            return row.Kind;
     return TFile_Kind::Other_File;
 }
 
