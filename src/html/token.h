@@ -8,7 +8,7 @@
 
 #include <cassert>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,7 +152,9 @@ public:
     /// Keeps `text` for as long as the list lives (moves included) and gives
     /// a view of the kept copy: the name of a tag that is not one piece of
     /// the page's text, such as one broken over lines.
-    std::string_view Keep(std::string text) { return Kept.emplace_back(std::move(text)); }
+    std::string_view Keep(std::string text) {
+        return *Kept.emplace_back(std::make_unique<const std::string>(std::move(text)));
+    }
 
     /// Creates a token at the end of the list, with Index() equal to its place.
     TToken& Add(TToken_Type type, TText_Position start) { return Tokens.emplace_back(type, start, Count()); }
@@ -203,8 +205,8 @@ public:
 
 private:
     std::vector<TToken> Tokens;
-    /// Texts kept for tokens to refer to; a deque never moves them.
-    std::deque<std::string> Kept;
+    /// Texts kept for tokens to refer to, each where it was put.
+    std::vector<std::unique_ptr<const std::string>> Kept;
 };
 
 }  // namespace brindle
