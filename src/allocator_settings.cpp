@@ -11,5 +11,6 @@
 extern "C" {
 // The name and type are jemalloc's.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-const char* malloc_conf = "lg_tcache_nslots_mul:3,tcache_nslots_small_max:2000,tcache_gc_incr_bytes:1000000000";
+const char* malloc_conf =
+    "lg_tcache_nslots_mul:3,tcache_nslots_small_max:2000,tcache_gc_incr_bytes:1000000000";
 }

@@ -20,7 +20,8 @@ std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Viewing_Text(std::string
 }
 
 std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Spanning_Text(const TExtended_String_List& lines,
-                                                                      TText_Position start, TText_Position finish) {
+                                                                      TText_Position start,
+                                                                      TText_Position finish) {
     auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view());
     object->Source = &lines;
     object->Source_Start = start;
@@ -34,7 +35,8 @@ void TSimple_Tag_Object::Put_Text_Together() const {
     Source = nullptr;
 }
 
-TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
+TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string_view name)
+    : THtml_Object(tag_id, name) {}
 
 THtml_Object_List& THtml_Object_List::operator=(THtml_Object_List&& other) noexcept {
     if (this != &other) {
@@ -98,7 +100,8 @@ void THtml_Object_List::Clear() noexcept {
 }
 
 std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name) {
-    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None) return std::make_unique<TSimple_Tag_Object>(tag_id, name);
+    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
+        return std::make_unique<TSimple_Tag_Object>(tag_id, name);
     return std::make_unique<TCompound_Tag_Object>(tag_id, name);
 }
 

@@ -299,7 +299,8 @@ void TTokenizer::Close_Current(TText_Position finish) {
         TToken& end_tag = Tokens.Item(index);
         if (stack.Is_Empty()) {
             Log.Log_Kind_At(TInspection_Kind::Close_Without_Open, Lines.Locate(end_tag.Start),
-                            Lines.Locate(end_tag.Finish), std::string("</").append(end_tag.Name()).append(">"));
+                            Lines.Locate(end_tag.Finish),
+                            std::string("</").append(end_tag.Name()).append(">"));
             return;
         }
         TToken::Pair(Tokens.Item(stack.Pop()), end_tag);

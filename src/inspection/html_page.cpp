@@ -208,7 +208,8 @@ private:
             frame.Next = index + 1;
             if (rule == TEnd_Tag_Rule::Required && Settings.Inspect)
                 Page.Log.Log_Kind_At(TInspection_Kind::Open_Without_Close, Page.Lines.Locate(token.Start),
-                                     Page.Lines.Locate(token.Finish), std::string("<").append(token.Name()).append(">"));
+                                     Page.Lines.Locate(token.Finish),
+                                     std::string("<").append(token.Name()).append(">"));
             return std::nullopt;
         }
         // The content of these is not HTML of the page: neither walked nor checked.

@@ -233,12 +233,14 @@ TEST(Token_List, Kept_Names_Last_As_Long_As_The_List) {
     TToken_List list;
     for (int i = 0; i < 40; ++i) {
         // Long enough to live on the heap, and each a fresh string.
-        list.Add(TToken_Type::Start_Tag, {i, 1}).Set_Name(list.Keep("  Blockquote" + std::string(20, 'x') + "  "));
+        list.Add(TToken_Type::Start_Tag, {i, 1})
+            .Set_Name(list.Keep("  Blockquote" + std::string(20, 'x') + "  "));
     }
     list.Add(TToken_Type::Start_Tag, {40, 1}).Set_Name(list.Keep(" b "));
     const TToken_List moved = std::move(list);
     ASSERT_EQ(moved.Count(), 41);
-    for (std::int32_t i = 0; i < 40; ++i) EXPECT_EQ(moved.Item(i).Name(), "Blockquote" + std::string(20, 'x'));
+    for (std::int32_t i = 0; i < 40; ++i)
+        EXPECT_EQ(moved.Item(i).Name(), "Blockquote" + std::string(20, 'x'));
     EXPECT_EQ(moved.Item(40).Name(), "b");
     EXPECT_EQ(moved.Item(40).Tag_Id(), Tag_Id_Of("B"));
 }
