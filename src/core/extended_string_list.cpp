@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 namespace brindle {
@@ -50,18 +52,21 @@ void TExtended_String_List::Load_Text(std::string_view text) {
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - data));
     const char* const end = data + text.size();
 
-    // Each line gets room for one more character: the page loader appends a
-    // blank to every line, which would otherwise reallocate every one of them.
-    // Offsets count two characters for every line end, whatever the file used,
-    // so that they agree with the lines as the editor saves them.
-    std::vector<std::string> lines;
+    // The lines' characters are laid end to end in one block, each line with
+    // room for one more character after it: the page loader appends a blank
+    // to every line, which then moves none of them. Offsets count two
+    // characters for every line end, whatever the file used, so that they
+    // agree with the lines as the editor saves them.
+    std::vector<TLine> lines;
+    std::string characters;
+    // Most lines are far longer than 16 characters; more lines only grow the block.
+    characters.reserve(text.size() + text.size() / 16 + 16);
     TInteger_List offsets;
     std::int32_t offset = -1;
     const auto add_line = [&](const char* first, const char* last) {
         const auto size = static_cast<std::size_t>(last - first);
-        std::string& added = lines.emplace_back();
-        added.reserve(size + 1);
-        added.assign(first, size);
+        lines.push_back({characters.size(), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size) + 1});
+        characters.append(first, size).push_back('\0');
         offsets.Add(offset);
         offset += static_cast<std::int32_t>(size) + 2;
     };
@@ -86,20 +91,47 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     if (lines.empty()) throw ENull_List("Zero lines in file");
 
     std::size_t first = 0;
-    while (first < lines.size() && lines[first].empty()) ++first;
+    while (first < lines.size() && lines[first].Size == 0) ++first;
     if (first == lines.size()) throw ENull_List("No text in file");
     std::size_t last = lines.size() - 1;
-    while (lines[last].empty()) --last;
+    while (lines[last].Size == 0) --last;
 
     Lines = std::move(lines);
+    Text = std::move(characters);
     Holds_NUL = false;
     First = {static_cast<std::int32_t>(first), 1};
-    Last = {static_cast<std::int32_t>(last), static_cast<std::int32_t>(Lines[last].size())};
+    Last = {static_cast<std::int32_t>(last), static_cast<std::int32_t>(Lines[last].Size)};
     Offsets = std::move(offsets);
+}
+
+void TExtended_String_List::Set_Line(std::int32_t index, std::string text) {
+    TLine& line = Lines.at(static_cast<std::size_t>(index));
+    Note_NUL(text);
+    line.Size = 0;
+    if (text.size() <= line.Room) {
+        std::memcpy(Text.data() + line.Begin, text.data(), text.size());
+        line.Size = static_cast<std::uint32_t>(text.size());
+    } else {
+        Append_Elsewhere(line, text);
+    }
+}
+
+void TExtended_String_List::Append_Elsewhere(TLine& line, const std::string& text) {
+    const std::size_t size = line.Size + text.size();
+    if (size > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("line too long");
+    // Twice the room it needs, so that a line grown again and again moves
+    // only now and then; its old place is left unused.
+    const std::size_t room = std::min<std::size_t>(size * 2, std::numeric_limits<std::uint32_t>::max());
+    const std::size_t begin = Text.size();
+    Text.resize(begin + room);
+    std::memcpy(Text.data() + begin, Text.data() + line.Begin, line.Size);
+    std::memcpy(Text.data() + begin + line.Size, text.data(), text.size());
+    line = {begin, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(room)};
 }
 
 void TExtended_String_List::Clear() {
     Lines.clear();
+    Text.clear();
     Holds_NUL = false;
     Offsets.Clear();
     Clear_Position(First);
@@ -108,7 +140,7 @@ void TExtended_String_List::Clear() {
 
 void TExtended_String_List::Move_To_Next_Line(TText_Position& p) const {
     for (std::int32_t line = std::max(p.Line + 1, 0); line < Count(); ++line) {
-        if (!Lines[static_cast<std::size_t>(line)].empty()) {
+        if (Lines[static_cast<std::size_t>(line)].Size != 0) {
             p = {line, 1};
             return;
         }
@@ -117,7 +149,7 @@ void TExtended_String_List::Move_To_Next_Line(TText_Position& p) const {
 
 void TExtended_String_List::Move_To_Previous_Line(TText_Position& p) const {
     for (std::int32_t line = std::min(p.Line - 1, Count() - 1); line >= 0; --line) {
-        if (!Lines[static_cast<std::size_t>(line)].empty()) {
+        if (Lines[static_cast<std::size_t>(line)].Size != 0) {
             p = {line, Line_Length(line)};
             return;
         }
@@ -136,7 +168,7 @@ bool TExtended_String_List::Visit_Runs(TText_Position from, TText_Position to, T
     for (std::int32_t line = from.Line; line <= end.Line; ++line) {
         const std::int32_t first = line == from.Line ? from.Column : 1;
         const std::int32_t last = line == end.Line ? end.Column : Line_Length(line);
-        if (first <= last && !visit(line, Lines[static_cast<std::size_t>(line)], first, last)) break;
+        if (first <= last && !visit(line, View(Lines[static_cast<std::size_t>(line)]), first, last)) break;
     }
     return true;
 }
@@ -165,7 +197,7 @@ TFound_Char Walk_Until(const TExtended_String_List& lines, TText_Position from, 
 
 TFound_Char TExtended_String_List::Find_Char(char ch, TText_Position from, TText_Position limit) const {
     TFound_Char found;
-    const auto search = [&](std::int32_t line_index, const std::string& line, std::int32_t first, std::int32_t last) {
+    const auto search = [&](std::int32_t line_index, std::string_view line, std::int32_t first, std::int32_t last) {
         const char* const start = line.data() + first - 1;
         const void* at = std::memchr(start, ch, static_cast<std::size_t>(last - first + 1));
         if (at == nullptr) return true;
@@ -179,7 +211,7 @@ TFound_Char TExtended_String_List::Find_Char(char ch, TText_Position from, TText
 template <typename TWanted>
 TFound_Char TExtended_String_List::Find_Wanted(TText_Position from, TText_Position limit, TWanted wanted) const {
     TFound_Char found;
-    const auto search = [&](std::int32_t line_index, const std::string& line, std::int32_t first, std::int32_t last) {
+    const auto search = [&](std::int32_t line_index, std::string_view line, std::int32_t first, std::int32_t last) {
         for (std::int32_t column = first; column <= last; ++column) {
             const char c = line[static_cast<std::size_t>(column) - 1];
             if (!wanted(c)) continue;
@@ -204,12 +236,12 @@ std::string TExtended_String_List::Substring(TText_Position from, TText_Position
     if (const std::optional<std::string_view> view = Substring_View(from, to)) return std::string(*view);
     std::string text;
     std::size_t size = 0;
-    if (Visit_Runs(from, to, [&size](std::int32_t, const std::string&, std::int32_t first, std::int32_t last) {
+    if (Visit_Runs(from, to, [&size](std::int32_t, std::string_view, std::int32_t first, std::int32_t last) {
             size += static_cast<std::size_t>(last - first + 1);
             return true;
         })) {
         text.reserve(size);
-        Visit_Runs(from, to, [&text](std::int32_t, const std::string& line, std::int32_t first, std::int32_t last) {
+        Visit_Runs(from, to, [&text](std::int32_t, std::string_view line, std::int32_t first, std::int32_t last) {
             text.append(line, static_cast<std::size_t>(first) - 1, static_cast<std::size_t>(last - first + 1));
             return true;
         });

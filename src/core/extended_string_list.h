@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -91,19 +92,22 @@ public:
     // The list of lines.
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Lines.size()); }
-    /// The line at index; throws std::out_of_range past the end.
-    const std::string& Line(std::int32_t index) const { return Lines.at(static_cast<std::size_t>(index)); }
+    /// The line at index, valid until a line of the list changes; throws
+    /// std::out_of_range past the end.
+    std::string_view Line(std::int32_t index) const { return View(Lines.at(static_cast<std::size_t>(index))); }
     /// Replaces the line at index; positions and offsets stay as loaded.
-    void Set_Line(std::int32_t index, std::string text) {
-        std::string& line = Lines.at(static_cast<std::size_t>(index));
-        Note_NUL(text);
-        line = std::move(text);
-    }
+    void Set_Line(std::int32_t index, std::string text);
     /// Appends text to the line at index; positions and offsets stay as loaded.
     void Append_To_Line(std::int32_t index, std::string_view text) {
-        std::string& line = Lines.at(static_cast<std::size_t>(index));
+        TLine& line = Lines.at(static_cast<std::size_t>(index));
         Note_NUL(text);
-        line += text;
+        // The loader leaves room for one more character after every line.
+        if (text.size() <= line.Room - line.Size) {
+            std::memmove(Text.data() + line.Begin + line.Size, text.data(), text.size());
+            line.Size += static_cast<std::uint32_t>(text.size());
+        } else {
+            Append_Elsewhere(line, std::string(text));
+        }
     }
     /// Drops every line and the offsets; positions become unset.
     void Clear();
@@ -112,7 +116,7 @@ public:
 
     /// Number of characters of the line; 0 for a line outside the list.
     std::int32_t Line_Length(std::int32_t line) const {
-        return Has_Line(line) ? static_cast<std::int32_t>(Lines[static_cast<std::size_t>(line)].size()) : 0;
+        return Has_Line(line) ? static_cast<std::int32_t>(Lines[static_cast<std::size_t>(line)].Size) : 0;
     }
 
     /// The character at the position, or NUL when the position names no
@@ -120,9 +124,9 @@ public:
     /// NUL never occurs in loaded text.
     char Char_At(TText_Position p) const {
         if (!Has_Line(p.Line)) return '\0';
-        const std::string& line = Lines[static_cast<std::size_t>(p.Line)];
-        if (p.Column < 1 || static_cast<std::size_t>(p.Column) > line.size()) return '\0';
-        return line[static_cast<std::size_t>(p.Column) - 1];
+        const TLine& line = Lines[static_cast<std::size_t>(p.Line)];
+        if (p.Column < 1 || static_cast<std::uint32_t>(p.Column) > line.Size) return '\0';
+        return Text[line.Begin + static_cast<std::size_t>(p.Column) - 1];
     }
 
     /// Moves p one character forward, skipping line ends and empty lines.
@@ -233,11 +237,23 @@ public:
     TText_Location Locate(TText_Position p) const { return {p.Line, p.Column, Absolute_Offset(p)}; }
 
 private:
+    /// Where a line's characters stand in Text: Size of them from Begin, with
+    /// room for Room in all before the next line's.
+    struct TLine {
+        std::size_t Begin = 0;
+        std::uint32_t Size = 0;
+        std::uint32_t Room = 0;
+    };
+
+    std::string_view View(const TLine& line) const { return {Text.data() + line.Begin, line.Size}; }
     bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
+    /// Moves line to the end of Text with room for text after it, and
+    /// appends text (a copy, since it may have come from Text).
+    void Append_Elsewhere(TLine& line, const std::string& text);
     /// The view of columns from..to of one line, both characters of it; none
     /// when it holds a NUL, which a walk drops and only a replaced line can hold.
     std::optional<std::string_view> View_Of(TText_Position from, TText_Position to) const {
-        const std::string_view text = std::string_view(Lines[static_cast<std::size_t>(from.Line)])
+        const std::string_view text = View(Lines[static_cast<std::size_t>(from.Line)])
                                           .substr(static_cast<std::size_t>(from.Column) - 1,
                                                   static_cast<std::size_t>(to.Column - from.Column + 1));
         if (Holds_NUL && text.find('\0') != std::string_view::npos) return std::nullopt;
@@ -252,7 +268,7 @@ private:
     /// p names a character of the list.
     bool Is_Character(TText_Position p) const {
         return Has_Line(p.Line) && p.Column >= 1 &&
-               static_cast<std::size_t>(p.Column) <= Lines[static_cast<std::size_t>(p.Line)].size();
+               static_cast<std::uint32_t>(p.Column) <= Lines[static_cast<std::size_t>(p.Line)].Size;
     }
     /// Calls visit(line, text, first, last) for each line's share, columns
     /// first to last of the line's text, of the characters that a walk from `from` to `to` passes, in text
@@ -272,7 +288,11 @@ private:
     void Move_To_Previous_Line(TText_Position& p) const;
     void Load_Text(std::string_view text);
 
-    std::vector<std::string> Lines;
+    /// The lines in order, their characters all held in Text.
+    std::vector<TLine> Lines;
+    /// The characters of every line, one after another, each line followed by
+    /// its spare room. A line that outgrows its room moves to the end.
+    std::string Text;
     TText_Position First;  ///< First_Position as loaded
     TText_Position Last;   ///< Last_Position as loaded
     /// Some line was given a NUL after loading (loaded text never holds one).

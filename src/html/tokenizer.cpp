@@ -43,7 +43,7 @@ constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
 std::size_t Token_Estimate(const TExtended_String_List& lines) {
     std::size_t count = 1;
     for (std::int32_t i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines.Line(i);
+        const std::string_view line = lines.Line(i);
         const char* from = line.data();
         const char* const stop = from + line.size();
         while ((from = static_cast<const char*>(std::memchr(from, '<', static_cast<std::size_t>(stop - from))))) {
@@ -61,10 +61,12 @@ public:
     TToken_List Run();
 
 private:
-    void Dispatch(char c);
+    // The walk's two steps are made inline in it: they run for every
+    // character that matters, and as calls they cost a tenth of the walk.
+    [[gnu::always_inline]] void Dispatch(char c);
     /// The first column from `column` to `end` of line whose character may do
     /// something in the present state, or end + 1.
-    std::int32_t Next_Candidate(const std::string& line, std::int32_t column, std::int32_t end) const;
+    [[gnu::always_inline]] std::int32_t Next_Candidate(std::string_view line, std::int32_t column, std::int32_t end) const;
 
     void On_Less_Than();
     void On_Greater_Than();
@@ -101,7 +103,7 @@ TToken_List TTokenizer::Run() {
     for (;;) {
         const std::int32_t length = Lines.Line_Length(p.Line);
         if (p.Column >= 1 && p.Column <= length) {
-            const std::string& line = Lines.Line(p.Line);
+            const std::string_view line = Lines.Line(p.Line);
             const std::int32_t end = p.Line == last.Line ? std::min(last.Column, length) : length;
             std::int32_t column = Next_Candidate(line, p.Column, end);
             // The candidates of this line, one after another, for as long as
@@ -140,7 +142,7 @@ TToken_List TTokenizer::Run() {
     return std::move(Tokens);
 }
 
-void TTokenizer::Dispatch(char c) {
+inline void TTokenizer::Dispatch(char c) {
     switch (c) {
         case '<': On_Less_Than(); break;
         case '>': On_Greater_Than(); break;
@@ -156,7 +158,7 @@ void TTokenizer::Dispatch(char c) {
     }
 }
 
-std::int32_t TTokenizer::Next_Candidate(const std::string& line, std::int32_t column, std::int32_t end) const {
+inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32_t column, std::int32_t end) const {
     const char* const text = line.data();
     const char* const stop = text + end;
     const char* from = text + column - 1;

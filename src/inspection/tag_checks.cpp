@@ -72,7 +72,7 @@ public:
     TScan_State Run(TText_Position p, TText_Position last) {
         // The walk reads the line's characters directly: p stays before last,
         // which is before the end of the text, so there is always a next one.
-        const std::string* line = &Lines.Line(p.Line);
+        std::string_view line = Lines.Line(p.Line);
         for (;;) {
             if (Quoted() && Lines.Is_Line_End(p)) {
                 // Seen the end of a line inside quotes: a quoted value cannot span lines.
@@ -82,13 +82,13 @@ public:
                 State = TScan_State::Between;
                 Log_At(TInspection_Kind::Unclosed_String, p, " ");
             }
-            if (static_cast<std::size_t>(p.Column) < line->size() && p.Column >= 0) {
+            if (static_cast<std::size_t>(p.Column) < line.size() && p.Column >= 0) {
                 ++p.Column;
             } else {
                 Lines.Next_Position(p);
-                line = &Lines.Line(p.Line);
+                line = Lines.Line(p.Line);
             }
-            const char c = (*line)[static_cast<std::size_t>(p.Column) - 1];
+            const char c = line[static_cast<std::size_t>(p.Column) - 1];
             switch (c) {
                 case '"':
                 case '\'':
@@ -106,7 +106,7 @@ public:
                     break;
             }
             if (p == last) break;
-            p.Column = Skip_Inert(*line, p, last);
+            p.Column = Skip_Inert(line, p, last);
             if (p == last) break;
         }
         Finish_Pending(p);
@@ -121,7 +121,7 @@ private:
     /// quotes, and the rest of a name or unquoted value. p's own column when
     /// the next one matters. A skipped character at the end of its line is
     /// still seen by the check for quotes left open there.
-    std::int32_t Skip_Inert(const std::string& line, TText_Position p, TText_Position last) const {
+    std::int32_t Skip_Inert(std::string_view line, TText_Position p, TText_Position last) const {
         const TChar_Table* stops = nullptr;
         if (Quoted())
             stops = &Quote_Stops;

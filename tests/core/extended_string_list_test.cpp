@@ -17,7 +17,7 @@ using std::string_view_literals::operator""sv;
 
 std::vector<std::string> All_Lines(const TExtended_String_List& list) {
     std::vector<std::string> lines;
-    for (std::int32_t i = 0; i < list.Count(); ++i) lines.push_back(list.Line(i));
+    for (std::int32_t i = 0; i < list.Count(); ++i) lines.emplace_back(list.Line(i));
     return lines;
 }
 
@@ -315,6 +315,28 @@ TEST(Extended_String_List, Keeps_Loaded_Positions_When_Lines_Change) {
     EXPECT_EQ(list.Line(0), "new");
     EXPECT_EQ(list.First_Position(), (TPos{1, 1}));
     EXPECT_THROW(list.Set_Line(4, "x"), std::out_of_range);
+}
+
+// The lines share one block of characters. A line that outgrows its room
+// moves, and no other line changes with it, even when it grows by its own
+// text or by another line's.
+TEST(Extended_String_List, A_Line_That_Outgrows_Its_Room_Leaves_The_Others_As_They_Were) {
+    auto list = TExtended_String_List::From_Text("ab\ncd\nef");
+    list.Append_To_Line(0, "xyz");
+    list.Append_To_Line(1, list.Line(1));
+    list.Append_To_Line(1, list.Line(0));
+    list.Set_Line(2, "a line longer than the room it had");
+    list.Append_To_Line(2, "!");
+    EXPECT_EQ(All_Lines(list), (std::vector<std::string>{"abxyz", "cdcdabxyz", "a line longer than the room it had!"}));
+    EXPECT_EQ(list.Substring({0, 4}, {1, 2}), "yzcd");
+
+    TExtended_String_List copy = list;
+    copy.Set_Line(0, "changed");
+    copy.Append_To_Line(1, " and grown");
+    EXPECT_EQ(All_Lines(copy), (std::vector<std::string>{"changed", "cdcdabxyz and grown",
+                                                         "a line longer than the room it had!"}));
+    EXPECT_EQ(All_Lines(list)[0], "abxyz");
+    EXPECT_EQ(All_Lines(list)[1], "cdcdabxyz");
 }
 
 TEST(Extended_String_List, Views_Cover_One_Line_And_No_Text_That_Holds_A_NUL) {
