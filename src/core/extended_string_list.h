@@ -202,8 +202,13 @@ public:
         // Most texts asked for lie within one line other than the last, where
         // the walk's end at Last_Position cannot cut them short.
         if (from.Line == to.Line && from.Line != Last.Line && from.Column >= 1 && to.Column >= from.Column &&
-            Is_Character(to) && Is_Character(Last))
-            return View_Of(from, to);
+            Has_Line(from.Line) && !Holds_NUL && Is_Character(Last)) {
+            const TLine& line = Lines[static_cast<std::size_t>(from.Line)];
+            // from and to lie between column 1 and the line's end.
+            if (static_cast<std::uint32_t>(to.Column) <= line.Size)
+                return std::string_view(Text.data() + line.Begin + static_cast<std::size_t>(from.Column) - 1,
+                                        static_cast<std::size_t>(to.Column - from.Column + 1));
+        }
         if (Position_Less(to, from)) return std::string_view();
         if (from.Line != to.Line && from.Line != Last.Line) return std::nullopt;
         if (!Is_Character(from) || !Is_Character(to) || !Is_Character(Last)) return std::nullopt;

@@ -25,11 +25,18 @@ public:
 
     /// Removes the top value and returns it. Throws EStack_Empty "Attempt to
     /// access empty stack", leaving the stack as it was, when it is empty.
-    std::int32_t Pop();
+    std::int32_t Pop() {
+        if (Items.empty()) Throw_Empty();
+        const std::int32_t value = Items.back();
+        Items.pop_back();
+        return value;
+    }
 
     bool Is_Empty() const { return Items.empty(); }
 
 private:
+    [[noreturn]] static void Throw_Empty();
+
     std::vector<std::int32_t> Items;
 };
 

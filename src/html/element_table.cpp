@@ -28,8 +28,4 @@ std::string_view Standard_Name_Of(TTag_Id id) {
     return {};
 }
 
-bool Is_Deprecated(TTag_Id id) {
-    return id == Tag_Listing || id == Tag_Plaintext || id == Tag_Strike || id == Tag_Xmp;
-}
-
 }  // namespace brindle

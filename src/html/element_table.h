@@ -258,9 +258,6 @@ std::string_view Standard_Name(TStandard standard);
 /// when none does.
 std::string_view Standard_Name_Of(TTag_Id id);
 
-/// True for the elements reported as deprecated (use PRE instead).
-bool Is_Deprecated(TTag_Id id);
-
 /// Named ids of the elements that code mentions by name. Each is looked up in
 /// the table, so it cannot drift from it.
 #define BRINDLE_TAG(Ident, Name)                              \
@@ -285,5 +282,10 @@ BRINDLE_TAG(Tag_Strong, "STRONG")
 BRINDLE_TAG(Tag_Title, "TITLE")
 BRINDLE_TAG(Tag_Xmp, "XMP")
 #undef BRINDLE_TAG
+
+/// True for the elements reported as deprecated (use PRE instead).
+constexpr bool Is_Deprecated(TTag_Id id) {
+    return id == Tag_Listing || id == Tag_Plaintext || id == Tag_Strike || id == Tag_Xmp;
+}
 
 }  // namespace brindle

@@ -6,18 +6,8 @@
 
 namespace brindle {
 
-THtml_Object::THtml_Object(TTag_Id tag_id, std::string_view name) : Id(tag_id), Name_Text(name) {}
-
-TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
-
 TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text)
     : THtml_Object(tag_id, name), Text_Content(std::move(text)), Text_View(Text_Content) {}
-
-std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Viewing_Text(std::string_view text) {
-    auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view());
-    object->Text_View = text;
-    return object;
-}
 
 std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Spanning_Text(const TExtended_String_List& lines,
                                                                       TText_Position start,
@@ -35,9 +25,6 @@ void TSimple_Tag_Object::Put_Text_Together() const {
     Source = nullptr;
 }
 
-TCompound_Tag_Object::TCompound_Tag_Object(TTag_Id tag_id, std::string_view name)
-    : THtml_Object(tag_id, name) {}
-
 THtml_Object_List& THtml_Object_List::operator=(THtml_Object_List&& other) noexcept {
     if (this != &other) {
         Clear();
@@ -47,12 +34,7 @@ THtml_Object_List& THtml_Object_List::operator=(THtml_Object_List&& other) noexc
     return *this;
 }
 
-THtml_Object& THtml_Object_List::Add(std::unique_ptr<THtml_Object> object) {
-    if (!object) throw std::invalid_argument("null element object added to a list");
-    // Room for a few children at once saves growing the list twice for most elements.
-    if (Items.empty()) Items.reserve(4);
-    return *Items.emplace_back(std::move(object));
-}
+void THtml_Object_List::Throw_Null() { throw std::invalid_argument("null element object added to a list"); }
 
 THtml_Object* THtml_Object_List::Locate_Tag(TTag_Id id) {
     for (const auto& object : Items)
@@ -97,12 +79,6 @@ void THtml_Object_List::Clear() noexcept {
             children.clear();
         }
     }
-}
-
-std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name) {
-    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
-        return std::make_unique<TSimple_Tag_Object>(tag_id, name);
-    return std::make_unique<TCompound_Tag_Object>(tag_id, name);
 }
 
 }  // namespace brindle

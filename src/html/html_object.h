@@ -200,7 +200,7 @@ public:
     virtual const TCompound_Tag_Object* As_Compound() const { return nullptr; }
 
 protected:
-    THtml_Object(TTag_Id tag_id, std::string_view name);
+    THtml_Object(TTag_Id tag_id, std::string_view name) : Id(tag_id), Name_Text(name) {}
 
 private:
     TTag_Id Id;
@@ -222,7 +222,12 @@ public:
 
     /// Appends an object, taking ownership, and gives it back; throws
     /// std::invalid_argument for a null pointer.
-    THtml_Object& Add(std::unique_ptr<THtml_Object> object);
+    THtml_Object& Add(std::unique_ptr<THtml_Object> object) {
+        if (!object) Throw_Null();
+        // Room for a few children at once saves growing the list twice for most elements.
+        if (Items.empty()) Items.reserve(4);
+        return *Items.emplace_back(std::move(object));
+    }
 
     /// The object at index; throws std::out_of_range past the end.
     THtml_Object& Item(std::size_t index) { return *Items.at(index); }
@@ -241,6 +246,8 @@ public:
     auto end() const { return Items.end(); }
 
 private:
+    [[noreturn]] static void Throw_Null();
+
     std::vector<std::unique_ptr<THtml_Object>> Items;
 };
 
@@ -248,13 +255,17 @@ private:
 /// gives the characters of its text token as Text.
 class TSimple_Tag_Object final : public THtml_Object {
 public:
-    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name);
+    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
     TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text);
     /// Free text that refers to `text` instead of holding a copy: the text
     /// must stay where it is, unchanged, for as long as the object lives. A
     /// loaded page's lines outlive its tree, so most of a page's text is
     /// never copied.
-    static std::unique_ptr<TSimple_Tag_Object> Viewing_Text(std::string_view text);
+    static std::unique_ptr<TSimple_Tag_Object> Viewing_Text(std::string_view text) {
+        auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view());
+        object->Text_View = text;
+        return object;
+    }
     /// Free text that runs over several of `lines`, from `start` to `finish`.
     /// Its characters, with the line breaks between them, are put together
     /// only when Text is first asked for (hardly any page text ever is); the
@@ -293,7 +304,7 @@ private:
 /// directly inside it.
 class TCompound_Tag_Object final : public THtml_Object {
 public:
-    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name);
+    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
 
     THtml_Object_List& Children() { return Child_List; }
     const THtml_Object_List& Children() const { return Child_List; }
@@ -308,6 +319,9 @@ private:
 /// A new element object: compound when the element's end-tag rule is not
 /// None, simple otherwise (free text, comments and ids past the table
 /// included). Tag_Id and Name are taken from the arguments.
-std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name);
+inline std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name) {
+    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None) return std::make_unique<TSimple_Tag_Object>(tag_id, name);
+    return std::make_unique<TCompound_Tag_Object>(tag_id, name);
+}
 
 }  // namespace brindle

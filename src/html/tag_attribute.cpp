@@ -41,11 +41,6 @@ TTag_Attribute_Value& TTag_Attribute_List::Add(TTag_Attribute_Value attribute) {
     return Items.emplace_back(std::move(attribute));
 }
 
-TTag_Attribute_Value& TTag_Attribute_List::Add_Viewing(std::string_view name, std::string_view value) {
-    if (Items.empty()) Items.reserve(4);
-    return Items.emplace_back(TTag_Attribute_Value::Viewing(name, value));
-}
-
 const TTag_Attribute_Value* TTag_Attribute_List::Locate(TAttribute_Id id) const {
     for (const TTag_Attribute_Value& attribute : Items)
         if (attribute.Attribute_Id() == id) return &attribute;

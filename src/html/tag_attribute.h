@@ -80,7 +80,10 @@ public:
     TTag_Attribute_Value& Add(TTag_Attribute_Value attribute);
     /// Appends an attribute that refers to the name and value where they
     /// stand (TTag_Attribute_Value::Viewing) and gives the stored one.
-    TTag_Attribute_Value& Add_Viewing(std::string_view name, std::string_view value);
+    TTag_Attribute_Value& Add_Viewing(std::string_view name, std::string_view value) {
+        if (Items.empty()) Items.reserve(4);  // as in Add
+        return Items.emplace_back(TTag_Attribute_Value::Viewing(name, value));
+    }
 
     /// The attribute at index; throws std::out_of_range past the end.
     const TTag_Attribute_Value& Item(std::size_t index) const { return Items.at(index); }

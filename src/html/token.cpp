@@ -2,56 +2,6 @@
 
 namespace brindle {
 
-namespace {
-
-/// The element id every token of a kind without a name carries; tags are
-/// unknown (0) until named.
-TTag_Id Kind_Tag_Id(TToken_Type type) {
-    switch (type) {
-        case TToken_Type::Text:
-            return Tag_Text;
-        case TToken_Type::Comment:
-            return Tag_Comment;
-        case TToken_Type::Start_Tag:
-        case TToken_Type::End_Tag:
-            return Tag_Unknown;
-    }
-    return Tag_Unknown;
-}
-
-std::string_view Trim_Spaces(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && text[first] == ' ') ++first;
-    while (end > first && text[end - 1] == ' ') --end;
-    return text.substr(first, end - first);
-}
-
-}  // namespace
-
-TToken::TToken(TToken_Type type, TText_Position start, std::int32_t index) : TSubstring_Bounds(start) {
-    Fields.Index = index;
-    Fields.Token_Type = type;
-    Fields.Tag_Id = Kind_Tag_Id(type);
-}
-
-void TToken::Set_Name(std::string_view text) {
-    Fields.Name = Trim_Spaces(text);
-    Fields.Tag_Id = Tag_Id_Of(Fields.Name);
-}
-
-void TToken::Set_Type(TToken_Type type) {
-    Fields.Token_Type = type;
-    if (type == TToken_Type::Comment || type == TToken_Type::Text) {
-        Fields.Name = {};
-        Fields.Tag_Id = Kind_Tag_Id(type);
-    }
-}
-
-void TToken::Mark_Attributes() {
-    if (Fields.Token_Type == TToken_Type::Start_Tag) Fields.Has_Attributes = true;
-}
-
 void TToken::Pair(TToken& start, TToken& other) {
     if (other.Fields.Tag_Id != start.Fields.Tag_Id) throw EBad_Pairing("Token Type pairing mismatch");
     const TToken_Type type = start.Fields.Token_Type;

@@ -60,7 +60,11 @@ class TToken : public TSubstring_Bounds {
 public:
     /// A token of the given type at start, unnamed and unpaired. Text tokens
     /// get element id 1 and comments id 2; tags get 0 until named.
-    TToken(TToken_Type type, TText_Position start, std::int32_t index);
+    TToken(TToken_Type type, TText_Position start, std::int32_t index) : TSubstring_Bounds(start) {
+        Fields.Index = index;
+        Fields.Token_Type = type;
+        Fields.Tag_Id = Kind_Tag_Id(type);
+    }
 
     /// Place of the token in its list, from 0.
     std::int32_t Index() const { return Fields.Index; }
@@ -86,14 +90,25 @@ public:
     /// it, so the text must stay where it is, unchanged, for as long as the
     /// token (or a copy of it) is used: the page's lines, a literal, or a name
     /// kept by the token's list (TToken_List::Keep).
-    void Set_Name(std::string_view text);
+    void Set_Name(std::string_view text) {
+        Fields.Name = Trim_Spaces(text);
+        Fields.Tag_Id = Tag_Id_Of(Fields.Name);
+    }
 
     /// Changes the kind. Comments and text lose their name and take element
     /// id 2 and 1; the tag kinds change nothing else.
-    void Set_Type(TToken_Type type);
+    void Set_Type(TToken_Type type) {
+        Fields.Token_Type = type;
+        if (type == TToken_Type::Comment || type == TToken_Type::Text) {
+            Fields.Name = {};
+            Fields.Tag_Id = Kind_Tag_Id(type);
+        }
+    }
 
     /// Records that attributes may follow the name; only start tags take it.
-    void Mark_Attributes();
+    void Mark_Attributes() {
+        if (Fields.Token_Type == TToken_Type::Start_Tag) Fields.Has_Attributes = true;
+    }
 
     /// Links start, the token already waiting, with other, the token that
     /// closes it, and gives whichever is the start tag the content up to the
@@ -120,6 +135,28 @@ public:
     friend bool operator==(const TToken&, const TToken&) = default;
 
 private:
+    // The operations a tokenizer makes on every token are inline.
+
+    /// The element id every token of a kind without a name carries; tags are
+    /// unknown (0) until named.
+    static constexpr TTag_Id Kind_Tag_Id(TToken_Type type) {
+        switch (type) {
+            case TToken_Type::Text: return Tag_Text;
+            case TToken_Type::Comment: return Tag_Comment;
+            case TToken_Type::Start_Tag:
+            case TToken_Type::End_Tag: return Tag_Unknown;
+        }
+        return Tag_Unknown;
+    }
+
+    static constexpr std::string_view Trim_Spaces(std::string_view text) {
+        std::size_t first = 0;
+        std::size_t end = text.size();
+        while (first < end && text[first] == ' ') ++first;
+        while (end > first && text[end - 1] == ' ') --end;
+        return text.substr(first, end - first);
+    }
+
     struct TToken_Fields {
         std::int32_t Index = 0;
         TToken_Type Token_Type = TToken_Type::Text;
@@ -189,8 +226,6 @@ public:
     }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Tokens.size()); }
-    /// Makes room for count tokens in all, so that adding them moves none.
-    void Reserve(std::size_t count) { Tokens.reserve(count); }
     /// Releases every token.
     void Clear() {
         Tokens.clear();

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,22 +36,6 @@ constexpr TChar_Table Named_Tag_Characters = Char_Table("<>\"'", true);
 /// Between tokens and outside quotes, everything but these starts a token or
 /// toggles a quote.
 constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
-
-/// Room for the tokens of a page: every "<" begins at most one tag, with at
-/// most one run of text before it.
-std::size_t Token_Estimate(const TExtended_String_List& lines) {
-    std::size_t count = 1;
-    for (std::int32_t i = 0; i < lines.Count(); ++i) {
-        const std::string_view line = lines.Line(i);
-        const char* from = line.data();
-        const char* const stop = from + line.size();
-        while ((from = static_cast<const char*>(std::memchr(from, '<', static_cast<std::size_t>(stop - from))))) {
-            count += 2;
-            ++from;
-        }
-    }
-    return count;
-}
 
 class TTokenizer {
 public:
@@ -97,7 +80,6 @@ private:
 
 TToken_List TTokenizer::Run() {
     if (Lines.Count() == 0 || Lines.First_Position().Line < 0) return std::move(Tokens);
-    Tokens.Reserve(Token_Estimate(Lines));
     const TText_Position last = Lines.Last_Position();
     TText_Position p = Lines.First_Position();
     for (;;) {
