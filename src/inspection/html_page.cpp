@@ -74,9 +74,12 @@ std::optional<std::string> Read_Text_File(const std::string& path, TFile_Text& t
     if (S_ISDIR(status.st_mode)) return Error_Text(EISDIR);
     if (!S_ISREG(status.st_mode)) return std::string("not a regular file");
 
-    // One read more than the size reports, so that a file that grew is still
-    // read whole and its end is seen without another allocation.
-    text.Make_Room(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+    // Room for one byte more than the size reports, so that a file that grew
+    // is still read whole and its end is seen without another allocation. A
+    // read that stops short of the room at exactly that size has met the end,
+    // which spares asking again.
+    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    text.Make_Room(size + 1);
     for (;;) {
         if (text.Free_Size() == 0) text.Make_Room(text.View().size() * 2);
         const ssize_t count = ::read(file.Get(), text.Free_Space(), text.Free_Size());
@@ -88,6 +91,7 @@ std::optional<std::string> Read_Text_File(const std::string& path, TFile_Text& t
         if (std::memchr(text.Free_Space(), '\0', static_cast<std::size_t>(count)) != nullptr)
             return std::string(Not_Text_Reason);
         text.Add_Read(static_cast<std::size_t>(count));
+        if (text.View().size() == size && text.Free_Size() == 1) break;
     }
     return std::nullopt;
 }
