@@ -102,7 +102,8 @@ public:
                     if (!Quoted()) On_Equals(p);
                     break;
                 default:
-                    if (!Quoted()) On_Other(p);
+                    if (!Quoted() && (State != TScan_State::Between || !Read_Whole_Attribute(p, line, last)))
+                        On_Other(p);
                     break;
             }
             if (p == last) break;
@@ -115,6 +116,44 @@ public:
 
 private:
     bool Quoted() const { return In_Double_Quote || In_Single_Quote; }
+
+    /// Reads at once an attribute that begins at p, between attributes, in
+    /// one of the two shapes nearly every tag uses: name="value", or
+    /// name=value ended by a blank, all on p's line and not past last. Makes
+    /// it and leaves p on its last character (the closing quote or the
+    /// blank), with the scan between attributes, just as the walk one
+    /// character at a time would. False, with nothing changed, for any other
+    /// shape, which that walk then reads.
+    bool Read_Whole_Attribute(TText_Position& p, std::string_view line, TText_Position last) {
+        std::int32_t end = static_cast<std::int32_t>(line.size());
+        if (p.Line == last.Line) end = std::min(end, last.Column);
+        const char* const text = line.data();
+        const char* const stop = text + end;
+        const char* const name = text + p.Column - 1;
+        const char* const equals = Find_Listed(name + 1, stop, Word_Stops);
+        if (equals == stop || *equals != '=' || equals + 1 == stop) return false;
+        const char* const value = equals + 1;
+        const char* value_end = nullptr;
+        if (*value == '"') {
+            // Inside double quotes only the closing one counts.
+            value_end = Find_One(value + 1, stop, '"');
+            if (value_end == stop) return false;
+        } else {
+            if (Word_Stops[static_cast<unsigned char>(*value)]) return false;
+            const char* const blank = Find_Listed(value + 1, stop, Word_Stops);
+            if (blank == stop || (*blank != ' ' && *blank != '\t')) return false;
+            value_end = blank;
+        }
+        const auto column = [text](const char* at) { return static_cast<std::int32_t>(at - text) + 1; };
+        Name_Start = p;
+        Name_End = {p.Line, column(equals) - 1};
+        Value_Start = {p.Line, column(value)};
+        // A blank ends an unquoted value and is not part of it.
+        Value_End = {p.Line, *value_end == '"' ? column(value_end) : column(value_end) - 1};
+        Make_Attribute(true);
+        p.Column = column(value_end);
+        return true;
+    }
 
     /// The column of the last character after p, on p's line and not past
     /// last, up to which every character would change nothing: text inside
