@@ -123,6 +123,12 @@ TEST(Parse_Attributes, Splits_Names_And_Values) {
          {"IMG ALT=[John's logo] SRC=[x.gif] WIDTH=[1] HEIGHT=[2]"},
          {"x.gif"},
          {}},
+        // A quoted value holds blanks and "="; the next name may follow its
+        // closing quote at once.
+        {"<IMG SRC=\"a b=c.gif\"ALT=x WIDTH=1 HEIGHT=2>",
+         {"IMG SRC=[a b=c.gif] ALT=[x] WIDTH=[1] HEIGHT=[2]"},
+         {"a b=c.gif"},
+         {}},
         {"<TD NOWRAP ALIGN=left>", {"TD NOWRAP=[] ALIGN=[left]"}, {}, {}},
         {"<TD NOWRAP>", {"TD NOWRAP=[]"}, {}, {}},
         {"<TD ALIGN = left>", {"TD ALIGN=[left]"}, {}, {}},
