@@ -218,6 +218,10 @@ public:
         return View_Of(from, end);
     }
 
+    /// Some line was given a NUL after loading. Until then every view cut
+    /// straight from a line is what Substring_View gives.
+    bool May_Hold_NUL() const { return Holds_NUL; }
+
     /// Substring(bounds.Start, bounds.Finish).
     std::string Bounds_Text(const TSubstring_Bounds& bounds) const {
         return Substring(bounds.Start, bounds.Finish);

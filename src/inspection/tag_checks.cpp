@@ -145,12 +145,20 @@ private:
             value_end = blank;
         }
         const auto column = [text](const char* at) { return static_cast<std::int32_t>(at - text) + 1; };
+        const bool quoted = *value == '"';
         Name_Start = p;
         Name_End = {p.Line, column(equals) - 1};
         Value_Start = {p.Line, column(value)};
         // A blank ends an unquoted value and is not part of it.
-        Value_End = {p.Line, *value_end == '"' ? column(value_end) : column(value_end) - 1};
-        Make_Attribute(true);
+        Value_End = {p.Line, quoted ? column(value_end) : column(value_end) - 1};
+        if (Lines.May_Hold_NUL()) {
+            Make_Attribute(true);
+        } else {
+            // The quotes around a value are not part of it.
+            const char* const first = quoted ? value + 1 : value;
+            Make_Viewing_Attribute(std::string_view(name, static_cast<std::size_t>(equals - name)),
+                                   std::string_view(first, static_cast<std::size_t>(value_end - first)));
+        }
         p.Column = column(value_end);
         return true;
     }
@@ -313,17 +321,29 @@ private:
             }
             // Nearly every attribute lies on one line and refers to it; one
             // that spans lines keeps a copy of its text.
-            const TTag_Attribute_Value& attribute =
-                name && value ? Element.Attributes().Add_Viewing(*name, *value)
-                              : Element.Attributes().Add(TTag_Attribute_Value(
-                                    Lines.Substring(Name_Start, Name_End),
-                                    with_value ? Lines.Substring(value_start, value_end) : std::string()));
-            if (Page.Log.Inspect() && !Accepts_Attribute(Element.Tag_Id(), attribute.Attribute_Id()))
-                Page.Log.Log_Attribute(Element.Name(), attribute.Name(), Lines.Locate(Name_Start),
-                                       Lines.Locate(Name_End));
+            Check_Name(name && value ? Element.Attributes().Add_Viewing(*name, *value)
+                                     : Element.Attributes().Add(TTag_Attribute_Value(
+                                           Lines.Substring(Name_Start, Name_End),
+                                           with_value ? Lines.Substring(value_start, value_end) : std::string())));
         } catch (const std::exception& error) {
             Report_Exception(error, 1, 1);
         }
+    }
+
+    /// Make_Attribute for a name and value already cut from their line.
+    void Make_Viewing_Attribute(std::string_view name, std::string_view value) {
+        try {
+            Check_Name(Element.Attributes().Add_Viewing(name, value));
+        } catch (const std::exception& error) {
+            Report_Exception(error, 1, 1);
+        }
+    }
+
+    /// Reports an attribute, just made, that the element does not accept.
+    void Check_Name(const TTag_Attribute_Value& attribute) {
+        if (Page.Log.Inspect() && !Accepts_Attribute(Element.Tag_Id(), attribute.Attribute_Id()))
+            Page.Log.Log_Attribute(Element.Name(), attribute.Name(), Lines.Locate(Name_Start),
+                                   Lines.Locate(Name_End));
     }
 
     void Log_At(TInspection_Kind kind, TText_Position p, std::string_view extra) {
