@@ -172,6 +172,10 @@ constexpr bool Permits(unsigned child, unsigned container) {
 class TSimple_Tag_Object;
 class TCompound_Tag_Object;
 
+/// Asks an element object to refer to its name where it stands instead of
+/// copying it (Create_Viewing_Html_Object).
+struct TName_Viewing {};
+
 /// An element of a page's tree: its element id, the tag name as written and
 /// the attributes found on its tag. Made by Create_Html_Object as a simple or
 /// a compound object.
@@ -183,7 +187,7 @@ public:
 
     TTag_Id Tag_Id() const { return Id; }
     /// The tag name as written in the page; empty for free text.
-    const std::string& Name() const { return Name_Text; }
+    std::string_view Name() const { return Name_View; }
 
     /// Whether an attribute of that id was found on the tag.
     bool Attribute_Present(TAttribute_Id id) const { return Present.Contains(id); }
@@ -200,11 +204,19 @@ public:
     virtual const TCompound_Tag_Object* As_Compound() const { return nullptr; }
 
 protected:
-    THtml_Object(TTag_Id tag_id, std::string_view name) : Id(tag_id), Name_Text(name) {}
+    /// Keeps a copy of the name.
+    THtml_Object(TTag_Id tag_id, std::string_view name)
+        : Id(tag_id), Name_Own(name.empty() ? nullptr : std::make_unique<const std::string>(name)) {
+        if (Name_Own) Name_View = *Name_Own;
+    }
+    /// Refers to the name where it stands.
+    THtml_Object(TTag_Id tag_id, std::string_view name, TName_Viewing) : Id(tag_id), Name_View(name) {}
 
 private:
     TTag_Id Id;
-    std::string Name_Text;
+    std::string_view Name_View;
+    /// The name when the object keeps its own copy.
+    std::unique_ptr<const std::string> Name_Own;
     TAttribute_Set Present;
     TTag_Attribute_List Attribute_List;
 };
@@ -256,6 +268,8 @@ private:
 class TSimple_Tag_Object final : public THtml_Object {
 public:
     TSimple_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
+    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing)
+        : THtml_Object(tag_id, name, viewing) {}
     TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text);
     /// Free text that refers to `text` instead of holding a copy: the text
     /// must stay where it is, unchanged, for as long as the object lives. A
@@ -305,6 +319,8 @@ private:
 class TCompound_Tag_Object final : public THtml_Object {
 public:
     TCompound_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
+    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing)
+        : THtml_Object(tag_id, name, viewing) {}
 
     THtml_Object_List& Children() { return Child_List; }
     const THtml_Object_List& Children() const { return Child_List; }
@@ -322,6 +338,14 @@ private:
 inline std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name) {
     if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None) return std::make_unique<TSimple_Tag_Object>(tag_id, name);
     return std::make_unique<TCompound_Tag_Object>(tag_id, name);
+}
+
+/// Create_Html_Object for a name that refers to text outliving the object
+/// (the page's lines, or a name its token list keeps), which is not copied.
+inline std::unique_ptr<THtml_Object> Create_Viewing_Html_Object(TTag_Id tag_id, std::string_view name) {
+    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
+        return std::make_unique<TSimple_Tag_Object>(tag_id, name, TName_Viewing{});
+    return std::make_unique<TCompound_Tag_Object>(tag_id, name, TName_Viewing{});
 }
 
 }  // namespace brindle

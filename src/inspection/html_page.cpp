@@ -196,7 +196,9 @@ private:
     std::optional<TWalk_Frame> Analyse_Element(TWalk_Frame& frame, std::int32_t index) {
         const TToken& token = Tokens.Item(index);
         const TTag_Id id = token.Tag_Id();
-        std::unique_ptr<THtml_Object> object = Create_Html_Object(id, token.Name());
+        // The name stays in the page's lines or its token list, both unchanged
+        // for as long as the tree is used.
+        std::unique_ptr<THtml_Object> object = Create_Viewing_Html_Object(id, token.Name());
         if (id != Tag_Comment && id != Tag_Doctype && id != Tag_Meta) {
             if (token.Has_Attributes())
                 Parse_Attributes(Analysis, token, *object);

@@ -62,7 +62,7 @@ struct TChecked_Fragment {
     std::vector<std::string> Element_Rows() const {
         std::vector<std::string> rows;
         for (const auto& element : Objects) {
-            std::string row = element->Name();
+            std::string row(element->Name());
             for (const TTag_Attribute_Value& attribute : element->Attributes())
                 row.append(" ").append(attribute.Name()).append("=[").append(attribute.Value()).append("]");
             rows.push_back(row);
