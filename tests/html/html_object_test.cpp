@@ -98,6 +98,15 @@ TEST(Create_Html_Object, Is_Compound_Exactly_When_The_Element_Takes_An_End_Tag) 
         } else {
             EXPECT_EQ(object->As_Simple()->Text(), "");
         }
+
+        // The same object made to refer to its name: no copy is taken.
+        const auto viewing = Create_Viewing_Html_Object(c.id, c.name);
+        EXPECT_EQ(viewing->Tag_Id(), c.id);
+        EXPECT_EQ(viewing->As_Compound() != nullptr, c.compound);
+        EXPECT_EQ(viewing->Name().data(), c.name.data());
+        if (!c.name.empty()) {
+            EXPECT_NE(object->Name().data(), c.name.data());
+        }
     }
 }
 
