@@ -58,7 +58,7 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     // characters for every line end, whatever the file used, so that they
     // agree with the lines as the editor saves them.
     std::vector<TLine> lines;
-    std::string characters;
+    std::vector<char> characters;
     // Most lines are far longer than 16 characters; more lines only grow the block.
     characters.reserve(text.size() + text.size() / 16 + 16);
     TInteger_List offsets;
@@ -66,7 +66,8 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     const auto add_line = [&](const char* first, const char* last) {
         const auto size = static_cast<std::size_t>(last - first);
         lines.push_back({characters.size(), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size) + 1});
-        characters.append(first, size).push_back('\0');
+        characters.insert(characters.end(), first, last);
+        characters.push_back('\0');
         offsets.Add(offset);
         offset += static_cast<std::int32_t>(size) + 2;
     };
@@ -131,7 +132,7 @@ void TExtended_String_List::Append_Elsewhere(TLine& line, const std::string& tex
 
 void TExtended_String_List::Clear() {
     Lines.clear();
-    Text.clear();
+    Text = std::vector<char>();
     Holds_NUL = false;
     Offsets.Clear();
     Clear_Position(First);

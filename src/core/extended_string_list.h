@@ -300,8 +300,10 @@ private:
     /// The lines in order, their characters all held in Text.
     std::vector<TLine> Lines;
     /// The characters of every line, one after another, each line followed by
-    /// its spare room. A line that outgrows its room moves to the end.
-    std::string Text;
+    /// its spare room. A line that outgrows its room moves to the end. A
+    /// vector, not a string: a string assigned an empty one keeps its memory,
+    /// and every unloaded page would go on holding its text.
+    std::vector<char> Text;
     TText_Position First;  ///< First_Position as loaded
     TText_Position Last;   ///< Last_Position as loaded
     /// Some line was given a NUL after loading (loaded text never holds one).
