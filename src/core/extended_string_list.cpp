@@ -65,7 +65,8 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     std::int32_t offset = -1;
     const auto add_line = [&](const char* first, const char* last) {
         const auto size = static_cast<std::size_t>(last - first);
-        lines.push_back({characters.size(), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size) + 1});
+        lines.push_back(
+            {characters.size(), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size) + 1});
         characters.insert(characters.end(), first, last);
         characters.push_back('\0');
         offsets.Add(offset);
@@ -198,7 +199,8 @@ TFound_Char Walk_Until(const TExtended_String_List& lines, TText_Position from, 
 
 TFound_Char TExtended_String_List::Find_Char(char ch, TText_Position from, TText_Position limit) const {
     TFound_Char found;
-    const auto search = [&](std::int32_t line_index, std::string_view line, std::int32_t first, std::int32_t last) {
+    const auto search = [&](std::int32_t line_index, std::string_view line, std::int32_t first,
+                            std::int32_t last) {
         const char* const start = line.data() + first - 1;
         const void* at = std::memchr(start, ch, static_cast<std::size_t>(last - first + 1));
         if (at == nullptr) return true;
@@ -212,7 +214,8 @@ TFound_Char TExtended_String_List::Find_Char(char ch, TText_Position from, TText
 template <typename TWanted>
 TFound_Char TExtended_String_List::Find_Wanted(TText_Position from, TText_Position limit, TWanted wanted) const {
     TFound_Char found;
-    const auto search = [&](std::int32_t line_index, std::string_view line, std::int32_t first, std::int32_t last) {
+    const auto search = [&](std::int32_t line_index, std::string_view line, std::int32_t first,
+                            std::int32_t last) {
         for (std::int32_t column = first; column <= last; ++column) {
             const char c = line[static_cast<std::size_t>(column) - 1];
             if (!wanted(c)) continue;
@@ -242,10 +245,12 @@ std::string TExtended_String_List::Substring(TText_Position from, TText_Position
             return true;
         })) {
         text.reserve(size);
-        Visit_Runs(from, to, [&text](std::int32_t, std::string_view line, std::int32_t first, std::int32_t last) {
-            text.append(line, static_cast<std::size_t>(first) - 1, static_cast<std::size_t>(last - first + 1));
-            return true;
-        });
+        Visit_Runs(from, to,
+                   [&text](std::int32_t, std::string_view line, std::int32_t first, std::int32_t last) {
+                       text.append(line, static_cast<std::size_t>(first) - 1,
+                                   static_cast<std::size_t>(last - first + 1));
+                       return true;
+                   });
         // The walk drops NUL characters, which only a replaced line can hold.
         if (std::memchr(text.data(), '\0', text.size()) != nullptr) std::erase(text, '\0');
         return text;

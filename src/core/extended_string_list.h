@@ -94,7 +94,9 @@ public:
     std::int32_t Count() const { return static_cast<std::int32_t>(Lines.size()); }
     /// The line at index, valid until a line of the list changes; throws
     /// std::out_of_range past the end.
-    std::string_view Line(std::int32_t index) const { return View(Lines.at(static_cast<std::size_t>(index))); }
+    std::string_view Line(std::int32_t index) const {
+        return View(Lines.at(static_cast<std::size_t>(index)));
+    }
     /// Replaces the line at index; positions and offsets stay as loaded.
     void Set_Line(std::int32_t index, std::string text);
     /// Appends text to the line at index; positions and offsets stay as loaded.

@@ -336,7 +336,8 @@ private:
 /// None, simple otherwise (free text, comments and ids past the table
 /// included). Tag_Id and Name are taken from the arguments.
 inline std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name) {
-    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None) return std::make_unique<TSimple_Tag_Object>(tag_id, name);
+    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
+        return std::make_unique<TSimple_Tag_Object>(tag_id, name);
     return std::make_unique<TCompound_Tag_Object>(tag_id, name);
 }
 

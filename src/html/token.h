@@ -141,10 +141,13 @@ private:
     /// unknown (0) until named.
     static constexpr TTag_Id Kind_Tag_Id(TToken_Type type) {
         switch (type) {
-            case TToken_Type::Text: return Tag_Text;
-            case TToken_Type::Comment: return Tag_Comment;
+            case TToken_Type::Text:
+                return Tag_Text;
+            case TToken_Type::Comment:
+                return Tag_Comment;
             case TToken_Type::Start_Tag:
-            case TToken_Type::End_Tag: return Tag_Unknown;
+            case TToken_Type::End_Tag:
+                return Tag_Unknown;
         }
         return Tag_Unknown;
     }

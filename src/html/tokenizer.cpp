@@ -49,7 +49,8 @@ private:
     [[gnu::always_inline]] void Dispatch(char c);
     /// The first column from `column` to `end` of line whose character may do
     /// something in the present state, or end + 1.
-    [[gnu::always_inline]] std::int32_t Next_Candidate(std::string_view line, std::int32_t column, std::int32_t end) const;
+    [[gnu::always_inline]] std::int32_t Next_Candidate(std::string_view line, std::int32_t column,
+                                                       std::int32_t end) const;
 
     void On_Less_Than();
     void On_Greater_Than();
@@ -140,7 +141,8 @@ inline void TTokenizer::Dispatch(char c) {
     }
 }
 
-inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32_t column, std::int32_t end) const {
+inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32_t column,
+                                               std::int32_t end) const {
     const char* const text = line.data();
     const char* const stop = text + end;
     const char* from = text + column - 1;

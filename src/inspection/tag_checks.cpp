@@ -321,10 +321,11 @@ private:
             }
             // Nearly every attribute lies on one line and refers to it; one
             // that spans lines keeps a copy of its text.
-            Check_Name(name && value ? Element.Attributes().Add_Viewing(*name, *value)
-                                     : Element.Attributes().Add(TTag_Attribute_Value(
-                                           Lines.Substring(Name_Start, Name_End),
-                                           with_value ? Lines.Substring(value_start, value_end) : std::string())));
+            Check_Name(name && value
+                           ? Element.Attributes().Add_Viewing(*name, *value)
+                           : Element.Attributes().Add(TTag_Attribute_Value(
+                                 Lines.Substring(Name_Start, Name_End),
+                                 with_value ? Lines.Substring(value_start, value_end) : std::string())));
         } catch (const std::exception& error) {
             Report_Exception(error, 1, 1);
         }

@@ -327,7 +327,8 @@ TEST(Extended_String_List, A_Line_That_Outgrows_Its_Room_Leaves_The_Others_As_Th
     list.Append_To_Line(1, list.Line(0));
     list.Set_Line(2, "a line longer than the room it had");
     list.Append_To_Line(2, "!");
-    EXPECT_EQ(All_Lines(list), (std::vector<std::string>{"abxyz", "cdcdabxyz", "a line longer than the room it had!"}));
+    EXPECT_EQ(All_Lines(list),
+              (std::vector<std::string>{"abxyz", "cdcdabxyz", "a line longer than the room it had!"}));
     EXPECT_EQ(list.Substring({0, 4}, {1, 2}), "yzcd");
 
     TExtended_String_List copy = list;
