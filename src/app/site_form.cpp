@@ -350,6 +350,9 @@ void TSiteForm::Explorer_Finished() {
     Explorer->wait();
     delete Explorer;
     Explorer = nullptr;
+    // A slow-down asked for after the exploration's last page was read is
+    // dropped with it, as the engine dropped its own at the end.
+    Site_State->Set_Slowed(false);
     TreeView->viewport()->unsetCursor();
     if (Close_Requested) {
         Close_Confirmed = true;

@@ -113,7 +113,10 @@ bool TSite_Exploration::Begin_Scan() {
     if (!Exploring_Flag.compare_exchange_strong(expected, true)) return false;
     Counts.Clear();
     Renamed_Files.clear();
+    // A stop or a slow-down asked for after the last exploration's end (a
+    // window may ask before it hears of that end) does not carry over.
     Stop_Requested_Flag.store(false);
+    Slowed_Flag.store(false);
     return true;
 }
 

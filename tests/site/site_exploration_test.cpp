@@ -124,6 +124,25 @@ TEST_F(Site_Exploration, A_Stop_Ends_The_Descent_But_Finishes_The_Open_Pages) {
     EXPECT_FALSE(Site.Exploring());
 }
 
+TEST_F(Site_Exploration, A_Stop_Or_Slow_Down_Asked_For_After_The_End_Does_Not_Carry_Into_The_Next) {
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A>");
+    Page("b.html", "B", "text");
+    Site.Set_Root(a);
+    TRecording_Sink first;
+    ASSERT_TRUE(Site.Begin_Scan());
+    Site.Execute(first, Options);
+    // As a window may, before it has heard that the exploration ended.
+    Site.Set_Slowed(true);
+    Site.Set_Stop_Requested(true);
+    ASSERT_TRUE(Site.Begin_Scan());
+    EXPECT_FALSE(Site.Slowed());
+    EXPECT_FALSE(Site.Stop_Requested());
+    TRecording_Sink second;
+    Site.Execute(second, Options);
+    EXPECT_EQ(second.Nodes, first.Nodes);
+    EXPECT_EQ(Site.Status(), first.Statuses.back());
+}
+
 TEST(Slowed_Pause, Is_A_Multiple_Of_The_Time_Of_The_Page_Before_And_Never_Below_The_Least) {
     using std::chrono::microseconds;
     using std::chrono::milliseconds;
