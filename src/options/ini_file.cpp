@@ -97,8 +97,12 @@ void Sync_Folder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+/// The UTF-8 byte order mark, which may open a file and is not part of its text.
+constexpr std::string_view Byte_Order_Mark = "\xEF\xBB\xBF";
+}  // namespace
+
 TIni_File TIni_File::Parse(std::string_view text) {
-    constexpr std::string_view Byte_Order_Mark = "\xEF\xBB\xBF";
     if (text.substr(0, Byte_Order_Mark.size()) == Byte_Order_Mark) text.remove_prefix(Byte_Order_Mark.size());
     TIni_File file;
     while (!text.empty()) {
@@ -164,6 +168,9 @@ void TIni_File::Write(std::string_view section, std::string_view key, std::strin
 
 std::string TIni_File::Text() const {
     std::string text;
+    // A first line that itself begins with a byte order mark keeps it only
+    // behind another, since reading drops the one that opens the file.
+    if (!Lines.empty() && Lines.front().starts_with(Byte_Order_Mark)) text.append(Byte_Order_Mark);
     for (const std::string& line : Lines) text.append(line).append(1, '\n');
     return text;
 }

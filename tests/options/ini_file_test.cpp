@@ -43,6 +43,16 @@ TEST(Ini_File, Reads_Windows_Line_Ends_And_A_Byte_Order_Mark) {
     EXPECT_EQ(file.Text(), "[Fonts]\nEditor_F=Courier New\nEditor_S=10\n");
 }
 
+// A second mark is text of the first line: written back, the file must read
+// the same, not turn that line into a section header.
+TEST(Ini_File, A_First_Line_Beginning_With_A_Byte_Order_Mark_Reads_Back_The_Same) {
+    const TIni_File file = TIni_File::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[Exploration]\nDepth=5\n");
+    EXPECT_EQ(file.Read("Exploration", "Depth"), std::nullopt);
+    const TIni_File again = TIni_File::Parse(file.Text());
+    EXPECT_EQ(again.Text(), file.Text());
+    EXPECT_EQ(again.Read("Exploration", "Depth"), std::nullopt);
+}
+
 TEST(Ini_File, Replaces_An_Existing_Entry_In_Place) {
     TIni_File file = TIni_File::Parse(Sample);
     file.Write("HTML", "Errors", "0");
