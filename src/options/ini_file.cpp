@@ -95,11 +95,9 @@ void Sync_Folder(const std::string& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-namespace {
 /// The UTF-8 byte order mark, which may open a file and is not part of its text.
 constexpr std::string_view Byte_Order_Mark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 TIni_File TIni_File::Parse(std::string_view text) {
