@@ -9,10 +9,10 @@ namespace brindle {
 TSimple_Tag_Object::TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text)
     : THtml_Object(tag_id, name), Text_Content(std::move(text)), Text_View(Text_Content) {}
 
-std::unique_ptr<TSimple_Tag_Object> TSimple_Tag_Object::Spanning_Text(const TExtended_String_List& lines,
-                                                                      TText_Position start,
-                                                                      TText_Position finish) {
-    auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view());
+TObject_Ptr<TSimple_Tag_Object> TSimple_Tag_Object::Spanning_Text(const TExtended_String_List& lines,
+                                                                  TText_Position start, TText_Position finish,
+                                                                  TArena* arena) {
+    auto object = detail::Make_Viewing_Object<TSimple_Tag_Object>(arena, Tag_Text, std::string_view());
     object->Source = &lines;
     object->Source_Start = start;
     object->Source_Finish = finish;
@@ -67,13 +67,14 @@ void THtml_Object_List::Clear() noexcept {
         --Clear_Depth;
         return;
     }
-    std::vector<std::unique_ptr<THtml_Object>> pending = std::move(Items);
+    std::vector<THtml_Object_Ptr, TArena_Allocator<THtml_Object_Ptr>> pending = std::move(Items);
     Items.clear();
     while (!pending.empty()) {
-        std::unique_ptr<THtml_Object> object = std::move(pending.back());
+        THtml_Object_Ptr object = std::move(pending.back());
         pending.pop_back();
         if (TCompound_Tag_Object* compound = object->As_Compound()) {
-            std::vector<std::unique_ptr<THtml_Object>>& children = compound->Children().Items;
+            std::vector<THtml_Object_Ptr, TArena_Allocator<THtml_Object_Ptr>>& children =
+                compound->Children().Items;
             pending.insert(pending.end(), std::make_move_iterator(children.begin()),
                            std::make_move_iterator(children.end()));
             children.clear();

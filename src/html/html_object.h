@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/arena.h"
 #include "core/extended_string_list.h"
 #include "html/attribute_table.h"
 #include "html/element_table.h"
@@ -169,8 +170,25 @@ constexpr bool Permits(unsigned child, unsigned container) {
     return Permitted_Content(container).Contains(child);
 }
 
+class THtml_Object;
 class TSimple_Tag_Object;
 class TCompound_Tag_Object;
+
+/// Ends an element object: one made in an arena is destroyed there (the
+/// arena keeps its memory until released), any other is deleted.
+struct THtml_Object_Deleter {
+    THtml_Object_Deleter() = default;
+    /// An object made with std::make_unique goes into a list as it is.
+    template <class T>
+    THtml_Object_Deleter(std::default_delete<T> /*unused*/) noexcept {
+    }  // NOLINT(google-explicit-constructor)
+    void operator()(THtml_Object* object) const noexcept;
+};
+
+/// An element object and whoever owns it.
+template <class T>
+using TObject_Ptr = std::unique_ptr<T, THtml_Object_Deleter>;
+using THtml_Object_Ptr = TObject_Ptr<THtml_Object>;
 
 /// Asks an element object to refer to its name where it stands instead of
 /// copying it (Create_Viewing_Html_Object).
@@ -209,11 +227,16 @@ protected:
         : Id(tag_id), Name_Own(name.empty() ? nullptr : std::make_unique<const std::string>(name)) {
         if (Name_Own) Name_View = *Name_Own;
     }
-    /// Refers to the name where it stands.
-    THtml_Object(TTag_Id tag_id, std::string_view name, TName_Viewing) : Id(tag_id), Name_View(name) {}
+    /// Refers to the name where it stands. Made in `arena` when that is not
+    /// null, and then its lists take their room from there too.
+    THtml_Object(TTag_Id tag_id, std::string_view name, TName_Viewing /*unused*/, TArena* arena)
+        : Id(tag_id), Made_In_Arena(arena != nullptr), Name_View(name), Attribute_List(arena) {}
 
 private:
+    friend struct THtml_Object_Deleter;
+
     TTag_Id Id;
+    bool Made_In_Arena = false;
     std::string_view Name_View;
     /// The name when the object keeps its own copy.
     std::unique_ptr<const std::string> Name_Own;
@@ -226,6 +249,8 @@ private:
 class THtml_Object_List {
 public:
     THtml_Object_List() = default;
+    /// A list that takes its room from `arena` (operator new when null).
+    explicit THtml_Object_List(TArena* arena) : Items(TArena_Allocator<THtml_Object_Ptr>(arena)) {}
     ~THtml_Object_List() { Clear(); }
     THtml_Object_List(const THtml_Object_List&) = delete;
     THtml_Object_List& operator=(const THtml_Object_List&) = delete;
@@ -234,7 +259,7 @@ public:
 
     /// Appends an object, taking ownership, and gives it back; throws
     /// std::invalid_argument for a null pointer.
-    THtml_Object& Add(std::unique_ptr<THtml_Object> object) {
+    THtml_Object& Add(THtml_Object_Ptr object) {
         if (!object) Throw_Null();
         // Room for a few children at once saves growing the list twice for most elements.
         if (Items.empty()) Items.reserve(4);
@@ -260,32 +285,55 @@ public:
 private:
     [[noreturn]] static void Throw_Null();
 
-    std::vector<std::unique_ptr<THtml_Object>> Items;
+    std::vector<THtml_Object_Ptr, TArena_Allocator<THtml_Object_Ptr>> Items;
 };
+
+inline void THtml_Object_Deleter::operator()(THtml_Object* object) const noexcept {
+    if (object->Made_In_Arena)
+        std::destroy_at(object);
+    else
+        delete object;
+}
+
+namespace detail {
+/// An object of class T that refers to its name, made in `arena` or, when
+/// that is null, with new.
+template <class T>
+TObject_Ptr<T> Make_Viewing_Object(TArena* arena, TTag_Id tag_id, std::string_view name) {
+    if (arena == nullptr) return TObject_Ptr<T>(new T(tag_id, name, TName_Viewing{}, nullptr));
+    return TObject_Ptr<T>(::new (arena->Allocate(sizeof(T), alignof(T)))
+                              T(tag_id, name, TName_Viewing{}, arena));
+}
+}  // namespace detail
 
 /// An element without an end tag, a comment or free text. Free text (id 1)
 /// gives the characters of its text token as Text.
 class TSimple_Tag_Object final : public THtml_Object {
 public:
     TSimple_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
-    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing)
-        : THtml_Object(tag_id, name, viewing) {}
+    /// Refers to its name; made in `arena` unless that is null. An object
+    /// made in an arena must be owned by a TObject_Ptr: make it with
+    /// Create_Viewing_Html_Object, Viewing_Text or Spanning_Text.
+    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing, TArena* arena)
+        : THtml_Object(tag_id, name, viewing, arena) {}
     TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text);
     /// Free text that refers to `text` instead of holding a copy: the text
     /// must stay where it is, unchanged, for as long as the object lives. A
     /// loaded page's lines outlive its tree, so most of a page's text is
-    /// never copied.
-    static std::unique_ptr<TSimple_Tag_Object> Viewing_Text(std::string_view text) {
-        auto object = std::make_unique<TSimple_Tag_Object>(Tag_Text, std::string_view());
+    /// never copied. Made in `arena` unless that is null.
+    static TObject_Ptr<TSimple_Tag_Object> Viewing_Text(std::string_view text, TArena* arena = nullptr) {
+        auto object = detail::Make_Viewing_Object<TSimple_Tag_Object>(arena, Tag_Text, std::string_view());
         object->Text_View = text;
         return object;
     }
     /// Free text that runs over several of `lines`, from `start` to `finish`.
     /// Its characters, with the line breaks between them, are put together
     /// only when Text is first asked for (hardly any page text ever is); the
-    /// lines must stay unchanged for as long as the object lives.
-    static std::unique_ptr<TSimple_Tag_Object> Spanning_Text(const TExtended_String_List& lines,
-                                                             TText_Position start, TText_Position finish);
+    /// lines must stay unchanged for as long as the object lives. Made in
+    /// `arena` unless that is null.
+    static TObject_Ptr<TSimple_Tag_Object> Spanning_Text(const TExtended_String_List& lines,
+                                                         TText_Position start, TText_Position finish,
+                                                         TArena* arena = nullptr);
 
     /// The text. Text spanning lines is put together on the first call, so
     /// calls on one object must not overlap (as with any change to it).
@@ -319,8 +367,10 @@ private:
 class TCompound_Tag_Object final : public THtml_Object {
 public:
     TCompound_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
-    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing)
-        : THtml_Object(tag_id, name, viewing) {}
+    /// Refers to its name; made in `arena` unless that is null, as for
+    /// TSimple_Tag_Object.
+    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing, TArena* arena)
+        : THtml_Object(tag_id, name, viewing, arena), Child_List(arena) {}
 
     THtml_Object_List& Children() { return Child_List; }
     const THtml_Object_List& Children() const { return Child_List; }
@@ -343,10 +393,13 @@ inline std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::str
 
 /// Create_Html_Object for a name that refers to text outliving the object
 /// (the page's lines, or a name its token list keeps), which is not copied.
-inline std::unique_ptr<THtml_Object> Create_Viewing_Html_Object(TTag_Id tag_id, std::string_view name) {
+/// Made in `arena` unless that is null: the object must then be gone before
+/// the arena is released.
+inline THtml_Object_Ptr Create_Viewing_Html_Object(TTag_Id tag_id, std::string_view name,
+                                                   TArena* arena = nullptr) {
     if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
-        return std::make_unique<TSimple_Tag_Object>(tag_id, name, TName_Viewing{});
-    return std::make_unique<TCompound_Tag_Object>(tag_id, name, TName_Viewing{});
+        return detail::Make_Viewing_Object<TSimple_Tag_Object>(arena, tag_id, name);
+    return detail::Make_Viewing_Object<TCompound_Tag_Object>(arena, tag_id, name);
 }
 
 }  // namespace brindle

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/arena.h"
 #include "html/attribute_table.h"
 
 namespace brindle {
@@ -76,6 +77,10 @@ private:
 /// The attributes of one element object, in the order written.
 class TTag_Attribute_List {
 public:
+    TTag_Attribute_List() = default;
+    /// A list that takes its room from `arena` (operator new when null).
+    explicit TTag_Attribute_List(TArena* arena) : Items(TArena_Allocator<TTag_Attribute_Value>(arena)) {}
+
     /// Appends an attribute and gives the stored one.
     TTag_Attribute_Value& Add(TTag_Attribute_Value attribute);
     /// Appends an attribute that refers to the name and value where they
@@ -97,7 +102,7 @@ public:
     auto end() const { return Items.end(); }
 
 private:
-    std::vector<TTag_Attribute_Value> Items;
+    std::vector<TTag_Attribute_Value, TArena_Allocator<TTag_Attribute_Value>> Items;
 };
 
 }  // namespace brindle

@@ -198,7 +198,7 @@ private:
         const TTag_Id id = token.Tag_Id();
         // The name stays in the page's lines or its token list, both unchanged
         // for as long as the tree is used.
-        std::unique_ptr<THtml_Object> object = Create_Viewing_Html_Object(id, token.Name());
+        THtml_Object_Ptr object = Create_Viewing_Html_Object(id, token.Name(), &Page.Structure.Arena);
         if (id != Tag_Comment && id != Tag_Doctype && id != Tag_Meta) {
             if (token.Has_Attributes())
                 Parse_Attributes(Analysis, token, *object);
@@ -251,9 +251,10 @@ private:
     /// view of it, text over several is put together if it is ever read.
     void Add_Text(THtml_Object_List& list, const TToken& token) {
         if (const std::optional<std::string_view> text = Page.Lines.Substring_View(token.Start, token.Finish))
-            list.Add(TSimple_Tag_Object::Viewing_Text(*text));
+            list.Add(TSimple_Tag_Object::Viewing_Text(*text, &Page.Structure.Arena));
         else
-            list.Add(TSimple_Tag_Object::Spanning_Text(Page.Lines, token.Start, token.Finish));
+            list.Add(TSimple_Tag_Object::Spanning_Text(Page.Lines, token.Start, token.Finish,
+                                                       &Page.Structure.Arena));
     }
 
     THtml_Page& Page;
@@ -290,6 +291,8 @@ void TStructure::Clear() {
     // Moving empty lists in releases the memory that held the items as well.
     Objects = THtml_Object_List();
     Tokens = TToken_List();
+    // Every object made there is gone.
+    Arena.Release();
 }
 
 THtml_Page::THtml_Page(const TURL_File& source, const TInspection_Settings& settings)

@@ -43,6 +43,9 @@ class THTML_Page_List;
 
 /// The tokens and the element tree of a loaded page.
 struct TStructure {
+    /// Where the element objects and their lists live.
+    /// Declared first, so that it goes last.
+    TArena Arena;
     THtml_Object_List Objects;  ///< top-level element objects, in document order
     TToken_List Tokens;
     /// Releases every element object and token, with the memory that held them.
