@@ -239,9 +239,9 @@ void TSite_Exploration::Pause_While_Slowed() const {
 }
 
 void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
-                                     const TExpanded_URL& link, const TInspection_Settings& settings, int expand,
-                                     int depth) {
-    if (Visited.contains(link.Path)) {
+                                     const TExpanded_URL& link, const TInspection_Settings& settings,
+                                     int expand, int depth, bool known_visited) {
+    if (known_visited || Visited.contains(link.Path)) {
         if (options.Show_Link(link) && !options.Is_Hidden_Common_Link(link.Path))
             sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
         return;
@@ -269,13 +269,21 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
         return;
     }
 
+    // The links the look ahead found to lead to pages walked already. A walk
+    // never forgets a page it has been to, so these need no second look.
+    std::vector<bool> visited_before;
     if (Prefetch != nullptr && !Slowed_Flag.load()) {
         // The pages this walk goes down into next, in the order it will reach them.
         std::vector<std::string> ahead;
+        visited_before.resize(page.Links.Count());
         for (std::size_t k = 0; k < page.Links.Count(); ++k) {
             const TExpanded_URL& target = page.Links.Item(k);
-            if (target.Is_Local_Page() && !Visited.contains(target.Path) &&
-                Link_Role(page.Links, k, options) == TLink_Role::Page && Page_List.Index_Of(target.Path) < 0)
+            if (!target.Is_Local_Page()) continue;
+            if (Visited.contains(target.Path)) {
+                visited_before[k] = true;
+                continue;
+            }
+            if (Link_Role(page.Links, k, options) == TLink_Role::Page && Page_List.Index_Of(target.Path) < 0)
                 ahead.push_back(target.Path);
         }
         Prefetch->Request(ahead);
@@ -291,7 +299,8 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
             case TLink_Role::Page:
                 if (Stop_Requested_Flag.load()) break;
                 sink.Before_Descent();
-                Walk_The_Web(sink, options, node, target, settings, expand - 1, depth - 1);
+                Walk_The_Web(sink, options, node, target, settings, expand - 1, depth - 1,
+                             !visited_before.empty() && visited_before[k]);
                 break;
             case TLink_Role::Leaf:
                 sink.Add_Leaf_Node(node, target, target.HRef, Leaf_Node_Icon(target), expand >= 0);

@@ -217,8 +217,11 @@ public:
     const std::string& Status() const { return Last_Status; }
 
 private:
+    /// Walks the page of `link` and what it links to. `known_visited` says
+    /// the walk has been there already (the page is only shown again).
     void Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
-                      const TExpanded_URL& link, const TInspection_Settings& settings, int expand, int depth);
+                      const TExpanded_URL& link, const TInspection_Settings& settings, int expand, int depth,
+                      bool known_visited = false);
     THtml_Page& Page_For(const TExpanded_URL& link, const TInspection_Settings& settings);
     /// The pause of a slowed walk, cut short once it is no longer slowed or is stopped.
     void Pause_While_Slowed() const;
