@@ -245,14 +245,13 @@ TFile_Facts_Cache::~TFile_Facts_Cache() {
 
 TFile_Facts_Cache* TFile_Facts_Cache::Active() { return Active_Cache; }
 
-const TFile_Facts* TFile_Facts_Cache::Find(const std::string& path) const {
-    const auto found = Facts.find(path);
-    return found == Facts.end() ? nullptr : &found->second;
+const TFile_Facts* TFile_Facts_Cache::Find(const std::string& path) const { return Facts.Find(path); }
+
+void TFile_Facts_Cache::Remember(const std::string& path, const TFile_Facts& facts) {
+    Facts.Set(path, facts);
 }
 
-void TFile_Facts_Cache::Remember(const std::string& path, const TFile_Facts& facts) { Facts[path] = facts; }
-
-void TFile_Facts_Cache::Forget(const std::string& path) { Facts.erase(path); }
+void TFile_Facts_Cache::Forget(const std::string& path) { Facts.Erase(path); }
 
 TFile_Facts Read_File_Facts(const std::string& path) {
     if (!Is_Absolute(path) || path.find('\0') != std::string::npos) return {};

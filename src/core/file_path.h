@@ -16,7 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "core/text_map.h"
 
 namespace brindle {
 
@@ -129,13 +130,13 @@ public:
 
     /// The cache in force on the calling thread, or null.
     static TFile_Facts_Cache* Active();
-    /// The facts read before for `path`, or null.
+    /// The facts read before for `path`, or null; valid until the next Remember or Forget.
     const TFile_Facts* Find(const std::string& path) const;
     void Remember(const std::string& path, const TFile_Facts& facts);
     void Forget(const std::string& path);
 
 private:
-    std::unordered_map<std::string, TFile_Facts> Facts;
+    TText_Map<TFile_Facts> Facts;
     /// This object is the one in force (it was the first on its thread).
     bool In_Force = false;
 };

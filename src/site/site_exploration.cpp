@@ -165,7 +165,7 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
     bool ended_early = false;
     try {
         sink.Exploration_Started();
-        Visited.clear();
+        Visited.Clear();
         TInspection_Settings settings;
         try {
             settings = options.Make_Inspection_Settings();
@@ -241,7 +241,7 @@ void TSite_Exploration::Pause_While_Slowed() const {
 void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
                                      const TExpanded_URL& link, const TInspection_Settings& settings,
                                      int expand, int depth, bool known_visited) {
-    if (known_visited || Visited.contains(link.Path)) {
+    if (known_visited || Visited.Contains(link.Path)) {
         if (options.Show_Link(link) && !options.Is_Hidden_Common_Link(link.Path))
             sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
         return;
@@ -251,13 +251,13 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     const auto reading_began = std::chrono::steady_clock::now();
     THtml_Page& page = Page_For(link, settings);
     Last_Page_Time = std::chrono::steady_clock::now() - reading_began;
-    Visited.insert(link.Path);
+    Visited.Set(link.Path, true);
     if (Renaming && page.Exists) {
         const std::string old_path = page.Path;
         if (page.Change_Extension(Rename_To) && page.Path != old_path) {
             Renamed_Files.emplace_back(old_path, page.Path);
             // A later link may name the file by its new name.
-            Visited.insert(page.Path);
+            Visited.Set(page.Path, true);
         }
     }
 
@@ -279,7 +279,7 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
         for (std::size_t k = 0; k < page.Links.Count(); ++k) {
             const TExpanded_URL& target = page.Links.Item(k);
             if (!target.Is_Local_Page()) continue;
-            if (Visited.contains(target.Path)) {
+            if (Visited.Contains(target.Path)) {
                 visited_before[k] = true;
                 continue;
             }

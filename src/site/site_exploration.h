@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/text_map.h"
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
 #include "site/expanded_url.h"
@@ -230,7 +230,8 @@ private:
     bool Has_Root_Flag = false;
     THTML_Page_List Page_List;
     std::vector<std::unique_ptr<THtml_Page>> Dropped_Pages;
-    std::unordered_set<std::string> Visited;
+    /// The pages this exploration has walked (the value is always true).
+    TText_Map<bool> Visited;
     TErrors_By_Level Counts;
     std::string Last_Status;
     std::atomic<bool> Exploring_Flag{false};
