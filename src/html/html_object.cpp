@@ -57,10 +57,10 @@ constexpr int Recursive_Clear_Limit = 64;
 void THtml_Object_List::Clear() noexcept {
     if (Items.empty()) return;
     // A tree nests as deep as the page's tags do. Destroying it recursively
-    // could use up the stack of the thread that inspects the page, so below a
-    // modest depth every descendant is moved to one work list and destroyed
-    // with its children already taken away. Above it, each object destroyed
-    // clears its own children, one level deeper, which costs less.
+    // could use up the stack of the thread that inspects the page. Down to a
+    // modest depth each object destroyed clears its own children, one level
+    // deeper, which costs least; past it, every descendant is moved to one
+    // work list and destroyed with its children already taken away.
     if (Clear_Depth < Recursive_Clear_Limit) {
         ++Clear_Depth;
         Items.clear();
