@@ -65,15 +65,18 @@ constexpr std::int32_t Not_Found = std::numeric_limits<std::int32_t>::max();
 // tokens still ahead, so for each element kind the first closer reachable from
 // every index can be computed once, right to left. That keeps the pass linear
 // even on pages with thousands of unclosed tags. Most closers stand a few
-// steps on, though: those are found by taking the steps, and a kind gets its
-// table only when a search of it goes further.
+// steps on, though, and a search ends where the element around it does:
+// those are found by taking the steps, and a kind gets its table only when a
+// search of it goes further. Making a table costs as much as a few hundred
+// steps, so a search takes a good many before it asks for one.
 class TCloser_Index {
 public:
     explicit TCloser_Index(const TToken_List& tokens) : Tokens(tokens) {}
 
     /// The first token that closes an element of id, searching from index on,
-    /// or Not_Found.
-    std::int32_t First_Closer(TTag_Id id, std::int32_t index) {
+    /// or Not_Found. A closer after `limit` may be given as Not_Found: the
+    /// search need not go past it.
+    std::int32_t First_Closer(TTag_Id id, std::int32_t index, std::int32_t limit) {
         const std::int32_t count = Tokens.Count();
         if (index >= count || !Has_Closers(id)) return Not_Found;
         std::int32_t j = index;
@@ -81,7 +84,7 @@ public:
             const TToken& token = Tokens.Item(j);
             if (Closes(token, id)) return j;
             j = Step_After(token, j);
-            if (j >= count) return Not_Found;
+            if (j >= count || j > limit) return Not_Found;
         }
         std::vector<std::int32_t>& first = By_Kind[id];
         if (first.empty()) Build(id, first);
@@ -90,7 +93,7 @@ public:
 
 private:
     /// Steps a search takes before it turns to the kind's table.
-    static constexpr int Direct_Steps = 32;
+    static constexpr int Direct_Steps = 128;
 
     /// Where a search goes on after the token at j: past the content and end
     /// tag of an element that has them, else to the next token.
@@ -135,7 +138,7 @@ void Close_Implied_Elements(TToken_List& tokens) {
             limits.Push(limit);
             limit = token.Pair_Index();
         } else if (token.Token_Type() == TToken_Type::Start_Tag && Has_Optional_End_Tag(token.Tag_Id())) {
-            const std::int32_t j = closers.First_Closer(token.Tag_Id(), i + 1);
+            const std::int32_t j = closers.First_Closer(token.Tag_Id(), i + 1, limit);
             // A closer directly after the start tag leaves the element open.
             if (j <= limit && j > i + 1) {
                 const bool by_end_tag = tokens.Item(j).Token_Type() == TToken_Type::End_Tag;
