@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
 
 #include "core/stack.h"
 #include "html/element_table.h"
@@ -140,42 +141,87 @@ void Reference_Close(TToken_List& tokens) {
     }
 }
 
-// Random tag soup, paired the way the tokenizer pairs it (one stack per element).
+/// Tokens paired the way the tokenizer pairs them (one stack per element).
+class TPaired_Tokens {
+public:
+    void Add_Text() { Tokens.Add(TToken_Type::Text, {0, 1}); }
+    void Add_Tag(TToken_Type type, std::string_view name) {
+        TToken& token = Tokens.Add(type, {0, 1});
+        token.Set_Name(name);
+        const TTag_Id id = token.Tag_Id();
+        const std::int32_t index = token.Index();
+        if (End_Tag_Rule_Of(id) == TEnd_Tag_Rule::None) return;
+        if (type == TToken_Type::Start_Tag) {
+            Stacks[id].push_back(index);
+        } else if (!Stacks[id].empty()) {
+            TToken::Pair(Tokens.Item(Stacks[id].back()), Tokens.Item(index));
+            Stacks[id].pop_back();
+        }
+    }
+
+    TToken_List Tokens;
+
+private:
+    std::vector<std::vector<std::int32_t>> Stacks = std::vector<std::vector<std::int32_t>>(Tag_Id_Count);
+};
+
+// Random tag soup.
 TToken_List Random_Paired_Tokens(std::mt19937& random, int count) {
     static constexpr const char* Names[] = {"P", "LI", "UL", "OL", "TABLE", "TR", "TD", "TH", "DD", "DT", "DL",
                                             "FONT", "B", "OPTION", "SELECT", "COLGROUP", "TBODY", "THEAD", "TFOOT",
                                             "H1", "HR", "A", "DIV"};
-    TToken_List tokens;
-    std::vector<std::vector<std::int32_t>> stacks(Tag_Id_Count);
+    TPaired_Tokens tokens;
     for (int n = 0; n < count; ++n) {
         const int pick = static_cast<int>(random() % 10);
-        if (pick < 2) {
-            tokens.Add(TToken_Type::Text, {0, 1});
-            continue;
-        }
-        const auto type = pick < 7 ? TToken_Type::Start_Tag : TToken_Type::End_Tag;
-        TToken& token = tokens.Add(type, {0, 1});
-        token.Set_Name(Names[random() % std::size(Names)]);
-        const TTag_Id id = token.Tag_Id();
-        const std::int32_t index = token.Index();
-        if (End_Tag_Rule_Of(id) == TEnd_Tag_Rule::None) continue;
-        if (type == TToken_Type::Start_Tag) {
-            stacks[id].push_back(index);
-        } else if (!stacks[id].empty()) {
-            TToken::Pair(tokens.Item(stacks[id].back()), tokens.Item(index));
-            stacks[id].pop_back();
+        if (pick < 2)
+            tokens.Add_Text();
+        else
+            tokens.Add_Tag(pick < 7 ? TToken_Type::Start_Tag : TToken_Type::End_Tag,
+                           Names[random() % std::size(Names)]);
+    }
+    return std::move(tokens.Tokens);
+}
+
+// A list whose items stand hundreds of closed inline elements apart, so that
+// the search for an item's end turns to a table; a few items and paragraphs
+// are left open at random.
+TToken_List Random_Long_List(std::mt19937& random, int count) {
+    static constexpr const char* Inline_Names[] = {"B", "I", "FONT", "A"};
+    TPaired_Tokens tokens;
+    tokens.Add_Tag(TToken_Type::Start_Tag, "UL");
+    for (int n = 0; n < count; ++n) {
+        switch (random() % 300) {
+            case 0:
+                tokens.Add_Tag(TToken_Type::Start_Tag, "LI");
+                break;
+            case 1:
+                tokens.Add_Tag(TToken_Type::Start_Tag, "P");
+                break;
+            case 2:
+                tokens.Add_Tag(TToken_Type::End_Tag, "LI");
+                break;
+            default: {
+                const char* name = Inline_Names[random() % std::size(Inline_Names)];
+                tokens.Add_Tag(TToken_Type::Start_Tag, name);
+                tokens.Add_Text();
+                tokens.Add_Tag(TToken_Type::End_Tag, name);
+            }
         }
     }
-    return tokens;
+    tokens.Add_Tag(TToken_Type::End_Tag, "UL");
+    return std::move(tokens.Tokens);
 }
 
 TEST(Tag_Pairing, Gives_The_Ranges_Of_The_Direct_Walk) {
     std::mt19937 random(20261216);
     for (int round = 0; round < 400; ++round) {
         // The same tokens twice: a generator in the same state makes them again.
+        // Every tenth list is a long list.
+        const auto make = round % 10 == 0 ? Random_Long_List : Random_Paired_Tokens;
+        const int count = round % 10 == 0 ? 2000 : 1 + round % 200;
         std::mt19937 again = random;
-        TToken_List expected = Random_Paired_Tokens(random, 1 + round % 200);
-        TToken_List actual = Random_Paired_Tokens(again, 1 + round % 200);
+        TToken_List expected = make(random, count);
+        TToken_List actual = make(again, count);
         Reference_Close(expected);
         Close_Optional_End_Tags(actual);
         ASSERT_EQ(actual.Count(), expected.Count());
