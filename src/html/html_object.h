@@ -180,8 +180,8 @@ struct THtml_Object_Deleter {
     THtml_Object_Deleter() = default;
     /// An object made with std::make_unique goes into a list as it is.
     template <class T>
-    THtml_Object_Deleter(std::default_delete<T> /*unused*/) noexcept {
-    }  // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    THtml_Object_Deleter(std::default_delete<T> /*unused*/) noexcept {}
     void operator()(THtml_Object* object) const noexcept;
 };
 
