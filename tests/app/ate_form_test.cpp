@@ -263,8 +263,7 @@ TEST_F(ATE_Form, Save_As_Through_The_Dialog) {
     const std::string target = Folder.Path("saved");
     test::When_Modal_Appears<QFileDialog>([&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Save HTML Page as...");
-        dialog->selectFile(QString::fromStdString(target));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        test::Choose_In_File_Dialog(dialog, QString::fromStdString(target));
     });
     form->Save_As();
     EXPECT_EQ(form->File_Name(), target + ".htm");

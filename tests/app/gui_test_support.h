@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -37,6 +39,18 @@ void When_Modal_Appears(std::function<void(T*)> action, int timeout_ms = 5000) {
         }
     });
     timer->start();
+}
+
+/// Types path into a file dialog's name box, as a user would, and accepts
+/// the dialog. QFileDialog::selectFile is no stand-in: once the name box has
+/// the focus it only selects the file in the listing, which may not have been
+/// read yet, and the dialog then chooses nothing and stays open.
+inline void Choose_In_File_Dialog(QFileDialog* dialog, const QString& path) {
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    else
+        dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
 }
 
 /// Sends one mouse event to widget at pos (widget coordinates).

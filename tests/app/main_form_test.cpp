@@ -182,8 +182,7 @@ TEST_F(Main_Form_Test, The_Open_Dialog_Opens_The_Chosen_Page_And_Remembers_Its_F
     const QString root = Small_Site(QStringLiteral("chosen"));
     test::When_Modal_Appears<QFileDialog>([&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Open the page you want to explore from..."));
-        dialog->selectFile(root);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        test::Choose_In_File_Dialog(dialog, root);
     });
     Frame->FileOpen();
     ASSERT_EQ(Frame->Site_Windows().size(), 1u);
