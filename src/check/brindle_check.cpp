@@ -184,7 +184,10 @@ void Print_Json(std::ostream& out, const TTree_Recorder& tree, const TSite_Explo
         if (page.Exists) pages.push_back(Page_Json(page));
     }
     const nlohmann::json document = {{"tree", Tree_Json(tree.Roots)}, {"pages", std::move(pages)}, {"status", site.Status()}};
-    out << document.dump(2) << '\n';
+    // Pages are bytes in any character set (Latin-1 in many an old site), and
+    // file names need not be UTF-8 either; JSON must be. A byte that is not
+    // part of valid UTF-8 is written as U+FFFD rather than ending the run.
+    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 /// True when some page logged a message at the level or a more severe one.

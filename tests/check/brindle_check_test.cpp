@@ -137,6 +137,21 @@ TEST_F(Brindle_Check, Json_Holds_The_Same_Content) {
     EXPECT_EQ(first["start"]["column"], 34);
 }
 
+TEST_F(Brindle_Check, Json_Replaces_Bytes_That_Are_Not_UTF8) {
+    // A Latin-1 title and a broken link whose file name is not UTF-8 either.
+    const std::string root = Config.Write("site/index.html",
+                                          "<HTML><HEAD><TITLE>Caf\xE9</TITLE></HEAD>\n"
+                                          "<BODY><A HREF=\"men\xFC.html\">x</A></BODY></HTML>\n");
+    const TRun text = Run("--depth 1 '" + root + "'");
+    const TRun run = Run("--depth 1 --format json '" + root + "'");
+    EXPECT_EQ(run.Exit_Code, text.Exit_Code) << run.Err;
+    const nlohmann::json document = nlohmann::json::parse(run.Out);
+    ASSERT_EQ(document["pages"].size(), 1u);
+    EXPECT_EQ(document["pages"][0]["title"], "Caf\xEF\xBF\xBD");
+    EXPECT_NE(run.Out.find("men\xEF\xBF\xBD.html"), std::string::npos) << "the broken link is shown";
+    EXPECT_EQ(document["status"], text.Lines().back());
+}
+
 TEST_F(Brindle_Check, Reports_Usage_Errors_And_Unreadable_Roots) {
     const struct {
         const char* arguments;
