@@ -29,13 +29,7 @@ public:
     /// The value of `key`, or null. Valid until the map next changes.
     const TValue* Find(std::string_view key) const {
         if (Count_Of_Keys == 0) return nullptr;
-        const std::uint64_t hash = Hash_Of(key);
-        for (std::size_t i = hash & Mask;; i = (i + 1) & Mask) {
-            const TSlot slot = Slots[i];
-            if (slot.Record == Empty) return nullptr;
-            if (slot.Tag == Tag_Of(hash) && slot.Record != Deleted && Key_Of(slot.Record) == key)
-                return Value_At(slot.Record);
-        }
+        return Find_Hashed(key, Hash_Of(key));
     }
     TValue* Find(std::string_view key) {
         return const_cast<TValue*>(static_cast<const TText_Map&>(*this).Find(key));
@@ -44,12 +38,14 @@ public:
 
     /// Gives `key` the value `value`, adding the key when it is new.
     void Set(std::string_view key, const TValue& value) {
-        if (TValue* known = Find(key)) {
-            *known = value;
-            return;
+        const std::uint64_t hash = Hash_Of(key);
+        if (Count_Of_Keys > 0) {
+            if (const TValue* known = Find_Hashed(key, hash)) {
+                *const_cast<TValue*>(known) = value;
+                return;
+            }
         }
         if ((Count_Of_Keys + Deleted_Slots + 1) * 4 > Slots.size() * 3) Grow();
-        const std::uint64_t hash = Hash_Of(key);
         const std::uint32_t record = Add_Record(hash, key, value);
         Place(hash, record);
         ++Count_Of_Keys;
@@ -100,6 +96,16 @@ private:
 
     static std::uint64_t Hash_Of(std::string_view key) { return std::hash<std::string_view>{}(key); }
     static std::uint32_t Tag_Of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+    /// The value of `key`, whose hash is `hash`, or null; the map has keys.
+    const TValue* Find_Hashed(std::string_view key, std::uint64_t hash) const {
+        for (std::size_t i = hash & Mask;; i = (i + 1) & Mask) {
+            const TSlot slot = Slots[i];
+            if (slot.Record == Empty) return nullptr;
+            if (slot.Tag == Tag_Of(hash) && slot.Record != Deleted && Key_Of(slot.Record) == key)
+                return Value_At(slot.Record);
+        }
+    }
 
     const THeader* Header_At(std::uint32_t record) const {
         return std::launder(reinterpret_cast<const THeader*>(Records.data() + record));
