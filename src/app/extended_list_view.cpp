@@ -83,18 +83,22 @@ void TExtendedListView::Set_ExtendedStyle(TExtendedStyleSet styles) {
 }
 
 void TExtendedListView::Apply_Check_Boxes(int first_row, int last_row) {
-    const bool boxes = Has_Style(TExtendedStyles::lvexCheckBoxes);
-    for (int row = first_row; row <= last_row; ++row) {
-        QTreeWidgetItem* item = topLevelItem(row);
-        if (!item) continue;
-        if (boxes) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            if (!item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, Qt::Unchecked);
-        } else {
-            // Without the style a row has no check box at all.
-            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-            item->setData(0, Qt::CheckStateRole, QVariant());
-        }
+    for (int row = first_row; row <= last_row; ++row)
+        if (QTreeWidgetItem* item = topLevelItem(row)) Apply_Check_Box(*item);
+}
+
+void TExtendedListView::Apply_Check_Box(QTreeWidgetItem& item) const {
+    // Each change to a row in the list tells the view, so only real changes
+    // are made.
+    if (Has_Style(TExtendedStyles::lvexCheckBoxes)) {
+        if (!item.flags().testFlag(Qt::ItemIsUserCheckable))
+            item.setFlags(item.flags() | Qt::ItemIsUserCheckable);
+        if (!item.data(0, Qt::CheckStateRole).isValid()) item.setCheckState(0, Qt::Unchecked);
+    } else {
+        // Without the style a row has no check box at all.
+        if (item.flags().testFlag(Qt::ItemIsUserCheckable))
+            item.setFlags(item.flags() & ~Qt::ItemIsUserCheckable);
+        if (item.data(0, Qt::CheckStateRole).isValid()) item.setData(0, Qt::CheckStateRole, QVariant());
     }
 }
 

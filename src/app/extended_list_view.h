@@ -115,6 +115,10 @@ public:
     void Set_ExtendedStyle(TExtendedStyleSet styles);
     /// Whether one style is in effect.
     bool Has_Style(TExtendedStyles member) const { return Styles.Contains(member); }
+    /// Gives a row the check box the styles call for (or takes it away).
+    /// Rows added are given it anyway; a row given it before it is added
+    /// costs the view nothing when it joins, which counts for thousands.
+    void Apply_Check_Box(QTreeWidgetItem& item) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -72,8 +73,15 @@ std::string_view Stem_Of(std::string_view path) {
     return path.substr(0, path.size() - Extension_Of(path).size());
 }
 
-/// The local date of a file time.
+/// The local date of a file time. QDateTime would read the time zone file
+/// again for every call (a third of the time a large site's list took to
+/// fill); localtime_r reads it once.
 QDate Local_Date_Of(TFile_Time time) {
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
+    std::tm local{};
+    if (::localtime_r(&seconds, &local) != nullptr)
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).date();
 }
@@ -292,7 +300,7 @@ void TPageListForm::Add_Page(const THtml_Page& page, TRow_Merge& merge) {
     bool new_copy = true;
     if (kept) new_copy = kept->Refresh(page);
     TPage_Row row{kept ? std::move(*kept) : TError_Data(page), page.Size, page.Total_Size,
-                  Local_Date_Of(page.Date), QDate::currentDate()};
+                  Local_Date_Of(page.Date), merge.Today};
     if (new_copy) merge.Refreshed.emplace_back(QString::fromStdString(row.Data.Path), row.Data.Log);
     merge.New_Rows.push_back(std::move(row));
 }
@@ -330,7 +338,9 @@ void TPageListForm::Show_Rows(TRow_Merge& merge) {
     int select = -1;
     for (TKeyed_Row& entry : keyed) {
         if (kept_selection && entry.Old_Index == *kept_selection) select = static_cast<int>(Page_Rows.size());
-        items.push_back(Make_Item(*entry.Row));
+        QTreeWidgetItem* item = Make_Item(*entry.Row);
+        List_View->Apply_Check_Box(*item);
+        items.push_back(item);
         Page_Rows.push_back(std::move(*entry.Row));
     }
     List_View->addTopLevelItems(items);

@@ -239,6 +239,8 @@ private:
         std::vector<TPage_Row> New_Rows;
         /// The rows that took a new copy of their page's log.
         std::vector<std::pair<QString, TShared_Log>> Refreshed;
+        /// The date every row of this update was inspected on.
+        QDate Today = QDate::currentDate();
     };
     /// Makes the row of one page, with the data of the row it replaces.
     void Add_Page(const THtml_Page& page, TRow_Merge& merge);
