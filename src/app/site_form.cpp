@@ -259,9 +259,12 @@ void TSiteForm::Set_Running_Controls(bool running) {
          {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
           TSite_Command::Rename_Short, TSite_Command::Print_Site})
         Enable(command, !running);
-    Enable(TSite_Command::Idle, running);
-    Enable(TSite_Command::Halt, running);
-    Enable(TSite_Command::Resume, false);
+    // The exploration tells the window it has started a moment after it
+    // has; a slow-down asked for meanwhile is still in force then.
+    const bool slowed = running && Site_State->Slowed();
+    Enable(TSite_Command::Idle, running && !slowed);
+    Enable(TSite_Command::Halt, running && !slowed);
+    Enable(TSite_Command::Resume, slowed);
 }
 
 QString TSiteForm::Status_Text() const { return Status_Label->text(); }

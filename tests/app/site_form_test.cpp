@@ -178,18 +178,23 @@ TEST_F(Site_Form_Test, A_Click_Shows_The_Path_And_Anchor_Of_The_Node) {
 }
 
 TEST_F(Site_Form_Test, Tool_Bar_And_Site_Menu_Follow_The_Exploration) {
-    TSiteForm* site = Open(Large_Site());
+    // Started slowed, so that the exploration is sure to run while the
+    // controls are looked at: a fast machine walks the whole site between
+    // two looks. The window thread runs no events from the first trigger to
+    // the last, so the window still counts the exploration as running there.
+    TSiteForm* site = Open_Slowed(Large_Site());
     const auto enabled = [site](TSite_Command command) { return site->Button(command)->isEnabled(); };
     const auto menu_enabled = [site](TSite_Command command) {
         return site->Menu_Action(command)->isEnabled();
     };
 
     ASSERT_TRUE(Wait_Running(site));
+    EXPECT_TRUE(site->Site().Slowed());
     EXPECT_FALSE(enabled(TSite_Command::Rescan));
     EXPECT_FALSE(enabled(TSite_Command::Redraw));
-    EXPECT_TRUE(enabled(TSite_Command::Idle));
-    EXPECT_FALSE(enabled(TSite_Command::Resume));
-    EXPECT_TRUE(enabled(TSite_Command::Halt));
+    EXPECT_FALSE(enabled(TSite_Command::Idle));
+    EXPECT_FALSE(enabled(TSite_Command::Halt));
+    EXPECT_TRUE(enabled(TSite_Command::Resume));
     for (const TSite_Command command :
          {TSite_Command::Rescan, TSite_Command::Redraw, TSite_Command::Rename_Long,
           TSite_Command::Rename_Short, TSite_Command::Print_Site})
@@ -197,8 +202,13 @@ TEST_F(Site_Form_Test, Tool_Bar_And_Site_Menu_Follow_The_Exploration) {
     EXPECT_TRUE(menu_enabled(TSite_Command::Open_Site));
     EXPECT_TRUE(menu_enabled(TSite_Command::Close_Site));
 
+    site->Button(TSite_Command::Resume)->trigger();
+    EXPECT_FALSE(site->Site().Slowed());
+    EXPECT_TRUE(enabled(TSite_Command::Idle));
+    EXPECT_TRUE(enabled(TSite_Command::Halt));
+    EXPECT_FALSE(enabled(TSite_Command::Resume));
+
     site->Button(TSite_Command::Idle)->trigger();
-    EXPECT_TRUE(site->Site().Slowed());
     EXPECT_FALSE(enabled(TSite_Command::Idle));
     EXPECT_FALSE(enabled(TSite_Command::Halt));
     EXPECT_TRUE(enabled(TSite_Command::Resume));
