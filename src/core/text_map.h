@@ -29,7 +29,8 @@ public:
     /// The value of `key`, or null. Valid until the map next changes.
     const TValue* Find(std::string_view key) const {
         if (Count_Of_Keys == 0) return nullptr;
-        return Find_Hashed(key, Hash_Of(key));
+        const std::size_t slot = Slot_Of(key, Hash_Of(key));
+        return slot == No_Slot ? nullptr : Value_At(Slots[slot].Record);
     }
     TValue* Find(std::string_view key) {
         return const_cast<TValue*>(static_cast<const TText_Map&>(*this).Find(key));
@@ -40,8 +41,8 @@ public:
     void Set(std::string_view key, const TValue& value) {
         const std::uint64_t hash = Hash_Of(key);
         if (Count_Of_Keys > 0) {
-            if (const TValue* known = Find_Hashed(key, hash)) {
-                *const_cast<TValue*>(known) = value;
+            if (const std::size_t slot = Slot_Of(key, hash); slot != No_Slot) {
+                *Value_At(Slots[slot].Record) = value;
                 return;
             }
         }
@@ -55,17 +56,12 @@ public:
     /// given back only by Clear.
     bool Erase(std::string_view key) {
         if (Count_Of_Keys == 0) return false;
-        const std::uint64_t hash = Hash_Of(key);
-        for (std::size_t i = hash & Mask;; i = (i + 1) & Mask) {
-            TSlot& slot = Slots[i];
-            if (slot.Record == Empty) return false;
-            if (slot.Tag == Tag_Of(hash) && slot.Record != Deleted && Key_Of(slot.Record) == key) {
-                slot.Record = Deleted;
-                --Count_Of_Keys;
-                ++Deleted_Slots;
-                return true;
-            }
-        }
+        const std::size_t slot = Slot_Of(key, Hash_Of(key));
+        if (slot == No_Slot) return false;
+        Slots[slot].Record = Deleted;
+        --Count_Of_Keys;
+        ++Deleted_Slots;
+        return true;
     }
 
     std::size_t Count() const { return Count_Of_Keys; }
@@ -97,13 +93,14 @@ private:
     static std::uint64_t Hash_Of(std::string_view key) { return std::hash<std::string_view>{}(key); }
     static std::uint32_t Tag_Of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
-    /// The value of `key`, whose hash is `hash`, or null; the map has keys.
-    const TValue* Find_Hashed(std::string_view key, std::uint64_t hash) const {
+    static constexpr std::size_t No_Slot = ~std::size_t{0};
+
+    /// The slot of `key`, whose hash is `hash`, or No_Slot; the map has keys.
+    std::size_t Slot_Of(std::string_view key, std::uint64_t hash) const {
         for (std::size_t i = hash & Mask;; i = (i + 1) & Mask) {
             const TSlot slot = Slots[i];
-            if (slot.Record == Empty) return nullptr;
-            if (slot.Tag == Tag_Of(hash) && slot.Record != Deleted && Key_Of(slot.Record) == key)
-                return Value_At(slot.Record);
+            if (slot.Record == Empty) return No_Slot;
+            if (slot.Tag == Tag_Of(hash) && slot.Record != Deleted && Key_Of(slot.Record) == key) return i;
         }
     }
 
@@ -115,6 +112,9 @@ private:
         return {reinterpret_cast<const char*>(header + 1), header->Length};
     }
     const TValue* Value_At(std::uint32_t record) const { return &Header_At(record)->Value; }
+    TValue* Value_At(std::uint32_t record) {
+        return &std::launder(reinterpret_cast<THeader*>(Records.data() + record))->Value;
+    }
 
     std::uint32_t Add_Record(std::uint64_t hash, std::string_view key, const TValue& value) {
         std::size_t start = Records.empty() ? Record_Alignment : Records.size();
