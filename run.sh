@@ -8,7 +8,11 @@ source tools/setup.sh
 brindle_install_missing
 
 root="${1:-examples/index.html}"
-cmake -S . -B build -G Ninja -DBRINDLE_BUILD_TESTS=OFF -DBRINDLE_BUILD_BENCH=OFF >/dev/null
+# The same tree as test.sh's: only the options this script needs are set, and
+# only the program it runs is built, so the two scripts may run in any order
+# without undoing each other.
+cmake -S . -B build -G Ninja -DBRINDLE_BUILD_APP=ON -DBRINDLE_SANITIZE=OFF -DBRINDLE_TSAN=OFF \
+    -DBRINDLE_FUZZ=OFF >/dev/null
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target brindle >/dev/null
     exec build/src/app/brindle "$root"

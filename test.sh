@@ -10,20 +10,25 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 brindle_install_missing
 
+# Every cache option a mode depends on is stated, so that a tree configured
+# otherwise before (by run.sh, say, or by hand) is set right again.
 build_dir=build
-cmake_args=(-DBRINDLE_WERROR=ON)
-ctest_args=()
+cmake_args=(-DBRINDLE_WERROR=ON -DBRINDLE_BUILD_TESTS=ON -DBRINDLE_FUZZ=OFF)
+ctest_args=(--no-tests=error)
 case "${1:-}" in
     --sanitize)
         build_dir=build-sanitize
-        cmake_args+=(-DBRINDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_BUILD_BENCH=OFF)
+        cmake_args+=(-DBRINDLE_SANITIZE=ON -DBRINDLE_TSAN=OFF -DCMAKE_BUILD_TYPE=Debug
+                     -DBRINDLE_BUILD_APP=ON -DBRINDLE_BUILD_BENCH=OFF)
         ctest_args+=(-E Large_Site_Faults) ;;
     --threads)
         build_dir=build-tsan
-        cmake_args+=(-DBRINDLE_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_BUILD_BENCH=OFF
-                     -DBRINDLE_BUILD_APP=OFF)
+        cmake_args+=(-DBRINDLE_TSAN=ON -DBRINDLE_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                     -DBRINDLE_BUILD_APP=OFF -DBRINDLE_BUILD_BENCH=OFF)
         ctest_args+=(-E Large_Site_Faults) ;;
-    "") ;;
+    "")
+        cmake_args+=(-DBRINDLE_SANITIZE=OFF -DBRINDLE_TSAN=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                     -DBRINDLE_BUILD_APP=ON -DBRINDLE_BUILD_BENCH=ON) ;;
     *) echo "test.sh: unknown argument '$1'" >&2; exit 2 ;;
 esac
 

@@ -224,7 +224,10 @@ TEST(Message_Dialog, Uses_The_Callers_Caption_And_Text_As_Given) {
     TMessage_Dialog dialog(request);
     EXPECT_EQ(dialog.windowTitle(), "File Not Found");
     EXPECT_EQ(dialog.Text(), "Sorry - no <b>suitable</b> Help file & more");
-    EXPECT_EQ(dialog.Text_Label()->text(), dialog.Text());
+    // Shown as plain text, wrapped only where the screen is too narrow for it
+    // (a small screen or a large font).
+    EXPECT_EQ(dialog.Text_Label()->text(), Wrap_Message_Text(dialog.Text(), dialog.font(), Half_Screen_Width()));
+    EXPECT_TRUE(dialog.Text_Label()->text().contains(QStringLiteral("<b>")));
     EXPECT_EQ(dialog.Text_Label()->textFormat(), Qt::PlainText);
 }
 
