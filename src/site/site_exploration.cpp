@@ -300,11 +300,14 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
                                      TExpanded_URL& link, const TInspection_Settings& settings, int expand,
                                      int depth) {
     THtml_Page* walked_page = nullptr;
-    if (Visited.Find(link.Path) != nullptr) {
+    if (const TWalk_Record* const walked = Visited.Find(link.Path)) {
         // A page walked before is walked again only when more levels are
-        // left now and the walk there was cut short for lack of them.
-        const int index = Page_List.Index_Of(link.Path);
-        if (index >= 0) walked_page = &Page_List.Item(static_cast<std::size_t>(index));
+        // left now and the walk there was cut short for lack of them. Its
+        // page is needed for that, and to look up a name the link leads to.
+        if (walked->Cut || (link.Has_Anchor && link.Location != TURL_Location::In_Page)) {
+            const int index = Page_List.Index_Of(link.Path);
+            if (index >= 0) walked_page = &Page_List.Item(static_cast<std::size_t>(index));
+        }
         if (walked_page == nullptr || !Deeper_Walk_Shows_More(link.Path, depth)) {
             const bool cut = Visited.Find(link.Path)->Cut;
             if (walked_page != nullptr) Judge_Anchor(link, *walked_page);
