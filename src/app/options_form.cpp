@@ -563,7 +563,28 @@ QWidget* TOptionsForm::Build_Explore_Page() {
     layout->addWidget(column(TNumber_Option::Depth, "Explore Site thru", Explore_Level, "ExploreLevelLabel"));
     layout->addWidget(
         column(TNumber_Option::Expand, "Auto Expand View thru", Expand_Level, "ExpandLevelLabel"));
-    return Page_Of(TOptions_Page::Explore, group, Redraw_Note, 0);
+
+    // The folder a link beginning with "/" starts from; empty, the root of the file system.
+    auto* root_group = Group("Site Root Folder", "SiteRootGroup");
+    auto* root_layout = new QHBoxLayout(root_group);
+    Site_Root = new QLineEdit;
+    Site_Root->setObjectName(QStringLiteral("SiteRoot"));
+    Site_Root->setPlaceholderText(QStringLiteral("Root of file system"));
+    Set_Hint(Site_Root, "Folder that links beginning with \"/\" start from");
+    connect(Site_Root, &QLineEdit::editingFinished, this,
+            [this] { Options_Model.Set_Site_Root(Std(Site_Root->text())); });
+    Find_Site_Root = new QPushButton(QStringLiteral("Browse..."));
+    Find_Site_Root->setObjectName(QStringLiteral("FindSiteRoot"));
+    connect(Find_Site_Root, &QPushButton::clicked, this, &TOptionsForm::FindSiteRootClick);
+    root_layout->addWidget(Site_Root, 1);
+    root_layout->addWidget(Find_Site_Root);
+
+    auto* content = new QWidget;
+    auto* content_layout = new QVBoxLayout(content);
+    content_layout->setContentsMargins(0, 0, 0, 0);
+    content_layout->addWidget(group);
+    content_layout->addWidget(root_group);
+    return Page_Of(TOptions_Page::Explore, content, Redraw_Note, 0);
 }
 
 QWidget* TOptionsForm::Build_View_Page() {
@@ -848,6 +869,7 @@ void TOptionsForm::Options_Changed_Here(const TOptions_Change& change) {
         case TOptions_Change_Kind::Common_Links:
         case TOptions_Change_Kind::History:
         case TOptions_Change_Kind::Last_Directory:
+        case TOptions_Change_Kind::Site_Root:
             break;
     }
 }
@@ -900,6 +922,7 @@ void TOptionsForm::Refresh() {
         Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Depth)])));
     Expand_Level->setText(
         Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Expand)])));
+    if (Site_Root->text() != Text(values.Site_Root)) Site_Root->setText(Text(values.Site_Root));
 
     for (std::size_t i = 0; i < Program_Count; ++i) {
         const QString path = Text(values.Program_Paths[i]);
@@ -1050,6 +1073,19 @@ void TOptionsForm::AddCommonLinkClick() {
     // Paths keep their letter case: file names on this system are case
     // sensitive.
     for (const QString& file : chooser.selectedFiles()) Options_Model.Add_Common_Link(Std(file));
+}
+
+void TOptionsForm::FindSiteRootClick() {
+    const std::string current = Options_Model.Site_Root();
+    QFileDialog chooser(this, QStringLiteral("Select the root folder of the site..."),
+                        Text(current.empty() ? Options_Model.Working_Directory() : current));
+    chooser.setObjectName(QStringLiteral("SiteRootChooser"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+    Options_Model.Set_Site_Root(Std(chooser.selectedFiles().front()));
 }
 
 void TOptionsForm::ClearCommonLinksClick() {

@@ -160,6 +160,11 @@ public:
     /// Warning1 to Warning4 ("Reporting functions are currently disabled").
     QLabel* Warning(int number) const { return Warnings.at(static_cast<std::size_t>(number - 1)); }
     QLabel* Explore_Level_Label() const { return Explore_Level; }
+    /// The field of the site's root folder and the button that chooses it.
+    QLineEdit* Site_Root_Edit() const { return Site_Root; }
+    QPushButton* Find_Site_Root_Button() const { return Find_Site_Root; }
+    /// Shows a folder chooser; on OK the site root becomes the folder chosen.
+    void FindSiteRootClick();
     QLabel* Expand_Level_Label() const { return Expand_Level; }
     QListWidget* Common_Links_List() const { return Common_Links; }
     QPushButton* Remove_Common_Link_Button() const { return Remove_Common_Link; }
@@ -263,6 +268,8 @@ private:
     std::array<QPushButton*, Program_Count> Reset_Buttons{};
     std::array<QLabel*, 4> Warnings{};
     QLabel* Explore_Level = nullptr;
+    QLineEdit* Site_Root = nullptr;
+    QPushButton* Find_Site_Root = nullptr;
     QLabel* Expand_Level = nullptr;
     QLabel* Limit_Label = nullptr;
     QGroupBox* Standard_HTML_Group = nullptr;

@@ -28,13 +28,15 @@ namespace {
 
 constexpr const char* Usage =
     "usage: brindle-check [--depth N] [--options FILE] [--format text|json]\n"
-    "                     [--fail-on error|warning|hint|never] [--quiet] ROOT\n";
+    "                     [--fail-on error|warning|hint|never] [--site-root DIR]\n"
+    "                     [--quiet] ROOT\n";
 
 enum class TOutput_Format { Text, Json };
 
 struct TCheck_Arguments {
     std::optional<int> Depth;
     std::string Options_File;
+    std::optional<std::string> Site_Root;
     TOutput_Format Format = TOutput_Format::Text;
     int Fail_Level = 1;  ///< fail on messages of this level or more severe; 0 never
     bool Quiet = false;
@@ -74,6 +76,8 @@ TCheck_Arguments Parse_Arguments(int argc, char** argv) {
             else if (level == "hint") arguments.Fail_Level = 3;
             else if (level == "never") arguments.Fail_Level = 0;
             else throw TUsage_Error{"unknown level '" + level + "' for --fail-on"};
+        } else if (arg == "--site-root") {
+            arguments.Site_Root = value_of(i, arg);
         } else if (arg == "--quiet") {
             arguments.Quiet = true;
         } else if (arg.starts_with("-") && arg != "-") {
@@ -249,6 +253,7 @@ int Run(int argc, char** argv) {
     TOptions options(std::move(environment));
     options.Load_Options();
     if (arguments.Depth) options.Set_Number(TNumber_Option::Depth, *arguments.Depth);
+    if (arguments.Site_Root) options.Set_Site_Root(Make_Absolute(*arguments.Site_Root));
 
     TSite_Exploration site;
     site.Set_Root(arguments.Root);

@@ -281,7 +281,10 @@ TFile_Facts Status_Of(const std::string& path) {
         }
         return facts;
     }
-    if (!S_ISREG(status.st_mode)) return facts;
+    if (!S_ISREG(status.st_mode)) {
+        facts.Is_Folder = S_ISDIR(status.st_mode);
+        return facts;
+    }
     facts.Exists = true;
     facts.Size = static_cast<std::int64_t>(status.st_size);
     const auto since_epoch =

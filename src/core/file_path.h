@@ -101,6 +101,8 @@ struct TFile_Facts {
     /// permission to search a folder, an input/output error): whether a file is
     /// there is unknown and `Exists` is false.
     bool Access_Failed = false;
+    /// The path names a folder (then `Exists` is false).
+    bool Is_Folder = false;
     /// Size in bytes; 0 unless `Exists`.
     std::int64_t Size = 0;
     /// Last modification; the epoch unless `Exists`.

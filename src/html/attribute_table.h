@@ -561,6 +561,7 @@ constexpr bool Is_Url_Attribute(TAttribute_Id id) { return Url_Attributes.Contai
     static_assert(Ident != Attribute_Unknown, Name " must be an attribute of the table");
 BRINDLE_ATTRIBUTE(Attribute_Alt, "ALT")
 BRINDLE_ATTRIBUTE(Attribute_Height, "HEIGHT")
+BRINDLE_ATTRIBUTE(Attribute_Element_Id, "ID")
 BRINDLE_ATTRIBUTE(Attribute_Name, "NAME")
 BRINDLE_ATTRIBUTE(Attribute_Width, "WIDTH")
 #undef BRINDLE_ATTRIBUTE

@@ -8,8 +8,19 @@
 #include <vector>
 
 #include "core/first_index.h"
+#include "core/text_position.h"
 
 namespace brindle {
+
+/// A link to a name in another page, kept so that the name can be looked up
+/// once that page has been read.
+struct TAnchor_Reference {
+    std::string Path;      ///< the page linked to
+    std::string Anchor;    ///< the name, without "#"
+    std::string HRef;      ///< the link text, for the message
+    TText_Location Start;  ///< the tag that holds the link
+    TText_Location Finish;
+};
 
 class TAnchor_List {
 public:

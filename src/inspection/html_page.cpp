@@ -146,7 +146,8 @@ public:
                    .Links = page.Links,
                    .Anchors = page.Anchors,
                    .Path = page.Path,
-                   .Settings = settings} {}
+                   .Settings = settings,
+                   .Anchor_References = &page.Anchor_References} {}
 
     void Build_Tree() {
         if (Tokens.Count() == 0) return;
@@ -271,8 +272,10 @@ void Finish_Page(THtml_Page& page, const TInspection_Settings& settings) {
     for (std::size_t i = 0; i < page.Links.Count(); ++i) {
         TExpanded_URL& link = page.Links.Item(i);
         if (link.Location == TURL_Location::In_Page) {
-            link.Anchor_State =
-                page.Anchors.Contains_Ignoring_Case(link.Anchor) ? Anchor_Found : Anchor_Missing;
+            // A bare "#" leads to the top of the page, which is always there.
+            link.Anchor_State = link.Anchor.empty() || page.Anchors.Contains_Ignoring_Case(link.Anchor)
+                                    ? Anchor_Found
+                                    : Anchor_Missing;
             continue;
         }
         link.Anchor_State = Anchor_Unchecked;
@@ -339,6 +342,7 @@ void THtml_Page::Load(const TInspection_Settings& settings) {
     Element_Present.fill(false);
     Links.Clear();
     Anchors.Clear();
+    Anchor_References.clear();
     Links_Released = false;
     Title.clear();
     Total_Size = 0;
@@ -362,8 +366,8 @@ void THtml_Page::Unload() {
 }
 
 void THtml_Page::Release_Links() {
+    // The anchor names stay: links from pages walked later are checked against them.
     Links = TURL_List();
-    Anchors = TAnchor_List();
     Links_Released = true;
 }
 

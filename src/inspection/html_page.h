@@ -77,9 +77,9 @@ public:
     /// Drops the text, tokens and element tree, memory included; the summary
     /// (links, anchors, title, sizes, element flags, log) stays.
     void Unload();
-    /// Drops the links and anchor names as well, memory included, for a
-    /// caller that has no more use for them once the page has been walked;
-    /// the title, sizes, element flags and log stay. The next Load reads them
+    /// Drops the links as well, memory included, for a caller that has no
+    /// more use for them once the page has been walked; the anchor names,
+    /// title, sizes, element flags and log stay. The next Load reads them
     /// again.
     void Release_Links();
     /// Renames the file: mode 0 to ".html", 1 to ".htm", any other mode asks
@@ -93,7 +93,7 @@ public:
     TElement_Presence Element_Present{};
     /// Text, tokens and tree are held.
     bool Loaded = false;
-    /// Release_Links dropped the links and anchor names of the last analysis.
+    /// Release_Links dropped the links of the last analysis.
     bool Links_Released = false;
     /// The page's own size plus the size of every image link (each time it is
     /// linked), in bytes. 0 for a missing file; the file's own size for a file
@@ -105,6 +105,9 @@ public:
     TExtended_String_List Lines;
     TAnchor_List Anchors;
     TURL_List Links;
+    /// The links to names in other pages that are still to be looked up
+    /// there; the exploration takes out each one it has looked up.
+    std::vector<TAnchor_Reference> Anchor_References;
     THTML_Error_Log Log;
 
 private:

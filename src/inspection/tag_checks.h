@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/extended_string_list.h"
 #include "html/html_object.h"
@@ -26,6 +27,8 @@ struct TPage_Analysis {
     TAnchor_List& Anchors;
     const std::string& Path;
     const TInspection_Settings& Settings;
+    /// Where links to names in other pages are noted; none when null.
+    std::vector<TAnchor_Reference>* Anchor_References = nullptr;
 };
 
 /// Splits the text after a start tag's name into attributes of element,

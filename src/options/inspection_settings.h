@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "html/element_table.h"
 #include "html/standards.h"
@@ -55,6 +56,9 @@ struct TInspection_Settings {
     bool Standards = false;
     /// The elements that the chosen standard levels and extensions allow.
     TElement_Set Permitted;
+    /// The absolute folder that links beginning with "/" start from; empty
+    /// for the root of the file system.
+    std::string Site_Root;
 
     friend constexpr bool operator==(const TInspection_Settings&, const TInspection_Settings&) = default;
 };

@@ -83,6 +83,11 @@ std::vector<std::string> TOptions::History() const {
     return State.History;
 }
 
+std::string TOptions::Site_Root() const {
+    const std::lock_guard<std::mutex> lock(Lock);
+    return State.Site_Root;
+}
+
 std::string TOptions::Last_Directory() const {
     const std::lock_guard<std::mutex> lock(Lock);
     return State.Last_Directory;
@@ -317,7 +322,8 @@ bool TOptions::Show_Link(const TExpanded_URL& link) const {
         case TURL_Location::In_Page:
             return Box(TCheck_Box::ShowAnchors);
         case TURL_Location::Scheme_URL:
-            return true;
+            // A scheme the table does not name, or another host: remote all the same.
+            return Box(TCheck_Box::ShowRemoteFiles);
     }
     return true;
 }
@@ -356,6 +362,7 @@ TInspection_Settings TOptions::Make_Inspection_Settings() const {
     settings.Bits_Per_Second = Speed();
     settings.Standards = Box(TCheck_Box::ReportStandards);
     settings.Permitted = State.Permitted_Elements;
+    if (!State.Site_Root.empty()) settings.Site_Root = Make_Absolute(State.Site_Root);
     return settings;
 }
 
@@ -474,6 +481,12 @@ void TOptions::Change_Last_Directory(std::string folder, TChanges& changes) {
     Record(changes, {TOptions_Change_Kind::Last_Directory});
 }
 
+void TOptions::Change_Site_Root(std::string folder, TChanges& changes) {
+    if (State.Site_Root == folder) return;
+    State.Site_Root = std::move(folder);
+    Record(changes, {TOptions_Change_Kind::Site_Root});
+}
+
 void TOptions::Insert_Sorted(std::vector<std::string>& links, std::string path) {
     links.insert(std::upper_bound(links.begin(), links.end(), path, Collates_Before), std::move(path));
 }
@@ -537,6 +550,16 @@ void TOptions::Set_Last_Directory(std::string folder) {
     {
         const std::lock_guard<std::mutex> lock(Lock);
         Change_Last_Directory(std::move(folder), changes);
+    }
+    Notify(changes);
+}
+
+void TOptions::Set_Site_Root(std::string folder) {
+    TChanges changes;
+    {
+        const std::lock_guard<std::mutex> lock(Lock);
+        Change_Site_Root(std::move(folder), changes);
+        if (!changes.empty()) State.Options_Changed = true;
     }
     Notify(changes);
 }

@@ -321,6 +321,9 @@ struct TOption_Values {
     std::vector<std::string> History;
     /// Ends in "/".
     std::string Last_Directory;
+    /// The folder that links beginning with "/" start from; empty for the
+    /// root of the file system.
+    std::string Site_Root;
     TEditor_Font Editor_Font;
     TElement_Set Permitted_Elements;
     bool Reporting_Enabled = true;
@@ -340,6 +343,7 @@ enum class TOptions_Change_Kind : std::uint8_t {
     Common_Links,
     History,
     Last_Directory,
+    Site_Root,
     Editor_Font,
     Reporting_Enabled,
 };
@@ -398,6 +402,9 @@ public:
     std::vector<std::string> History() const;
     /// The folder of the last page opened or saved, ending in "/".
     std::string Last_Directory() const;
+    /// The folder that links beginning with "/" start from, as the user gave
+    /// it; empty for the root of the file system.
+    std::string Site_Root() const;
     TEditor_Font Editor_Font() const;
     TElement_Set Permitted_Elements() const;
     /// The master switch; false while "Disable All Reporting" is checked.
@@ -496,6 +503,9 @@ public:
     /// Stores the folder of the last page opened or saved; a "/" is added
     /// when it does not end in one.
     void Set_Last_Directory(std::string folder);
+    /// Sets the site's root folder (empty: the root of the file system) and
+    /// marks the options as changed.
+    void Set_Site_Root(std::string folder);
     /// Adds `path` to the common links unless an equal entry is there; the
     /// list stays sorted. Marks the options as changed when it adds. True
     /// when it added.
@@ -549,6 +559,7 @@ private:
     void Change_Program_Path(TProgram program, std::string path, TChanges& changes);
     void Change_Editor_Font(TEditor_Font font, TChanges& changes);
     void Change_Last_Directory(std::string folder, TChanges& changes);
+    void Change_Site_Root(std::string folder, TChanges& changes);
     /// Inserts `path` into `links` at its place in the locale's collation.
     static void Insert_Sorted(std::vector<std::string>& links, std::string path);
     void Recompute_Permitted_Elements();

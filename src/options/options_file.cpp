@@ -198,6 +198,9 @@ void TOptions::Load_Options() {
                     Change_Last_Directory(Read_Text(file, row.Section, row.Key, home), changes);
                     break;
                 }
+                case TFile_Value::Site_Root:
+                    Change_Site_Root(Read_Text(file, row.Section, row.Key, ""), changes);
+                    break;
             }
         }
         Recompute_Permitted_Elements();
@@ -261,6 +264,9 @@ void TOptions::Save_Options() {
                 break;
             case TFile_Value::Last_Directory:
                 file.Write(row.Section, row.Key, values.Last_Directory);
+                break;
+            case TFile_Value::Site_Root:
+                file.Write(row.Section, row.Key, values.Site_Root);
                 break;
         }
     }

@@ -58,6 +58,7 @@ enum class TFile_Value : std::uint8_t {
     Font_Name,       ///< the name of the editor font
     Font_Size,       ///< the size of the editor font in points
     Last_Directory,  ///< the folder of the last page opened or saved
+    Site_Root,       ///< the folder that links beginning with "/" start from
 };
 
 /// One entry of the options file.
@@ -90,7 +91,7 @@ constexpr TOptions_File_Row Other(std::string_view section, std::string_view key
     return {section, key, value, 0};
 }
 
-constexpr std::array<TOptions_File_Row, 46> Make_Options_File_Table() {
+constexpr std::array<TOptions_File_Row, 47> Make_Options_File_Table() {
     // clang-format off
     return {{
         Other  ("WARNING",      "WARNING",     V::Warning),
@@ -98,6 +99,7 @@ constexpr std::array<TOptions_File_Row, 46> Make_Options_File_Table() {
         Number ("Exploration",  "Depth",       N::Depth),
         Number ("Exploration",  "Expand",      N::Expand),
         Box    ("Exploration",  "HTTP",        B::TraverseHTTP),
+        Other  ("Exploration",  "SiteRoot",    V::Site_Root),
         Box    ("View",         "RemoteFiles", B::ShowRemoteFiles),
         Box    ("View",         "Anchors",     B::ShowAnchors),
         Box    ("View",         "MailTo",      B::ShowMailTo),
@@ -146,7 +148,7 @@ constexpr std::array<TOptions_File_Row, 46> Make_Options_File_Table() {
 
 /// Every entry of the file, in the order of writing and of reading. A new
 /// file has its sections in this order.
-inline constexpr std::array<TOptions_File_Row, 46> Options_File_Table =
+inline constexpr std::array<TOptions_File_Row, 47> Options_File_Table =
     detail::options_file::Make_Options_File_Table();
 
 namespace detail::options_file {
@@ -166,8 +168,8 @@ constexpr bool Every_Value_Stored_Once() {
         if (Count_Rows(V::Number, static_cast<std::uint8_t>(i)) != 1) return false;
     for (std::size_t i = 0; i < Program_Count; ++i)
         if (Count_Rows(V::Program_Path, static_cast<std::uint8_t>(i)) != 1) return false;
-    for (V value :
-         {V::Warning, V::Version, V::Common_Links, V::History, V::Font_Name, V::Font_Size, V::Last_Directory})
+    for (V value : {V::Warning, V::Version, V::Common_Links, V::History, V::Font_Name, V::Font_Size,
+                    V::Last_Directory, V::Site_Root})
         if (Count_Rows(value, 0) != 1) return false;
     return true;
 }

@@ -47,13 +47,37 @@ TURL_Scheme Scheme_Of(std::string_view text) {
 }
 
 namespace {
+/// True when `text` begins with a URL scheme: a letter, then letters, digits,
+/// "+", "-" or ".", then ":".
+bool Begins_With_Scheme(std::string_view text) {
+    const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (text.empty() || !is_letter(text.front())) return false;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':') return true;
+        if (!is_letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+    }
+    return false;
+}
+
 /// Location_Of for a text whose scheme is known already.
 TURL_Location Location_With_Scheme(std::string_view text, TURL_Scheme scheme) {
     if (scheme != TURL_Scheme::No_Scheme) return TURL_Location::Scheme_URL;
     if (text.size() >= 5 && Equal_Ignoring_Case(text.substr(0, 5), "FILE:")) return TURL_Location::File_URL;
+    // Any other scheme, and an address on another host, is remote as well.
+    if (text.starts_with("//") || Begins_With_Scheme(text)) return TURL_Location::Scheme_URL;
     if (text.starts_with('#')) return TURL_Location::In_Page;
     if (text.starts_with(Path_Separator)) return TURL_Location::Root_Relative;
     return TURL_Location::Relative;
+}
+/// Whether an escape in `text` stands for NUL or "/", which no file name holds.
+bool Has_Unnameable_Escape(std::string_view text) {
+    for (std::size_t i = text.find('%'); i != std::string_view::npos && i + 2 < text.size();
+         i = text.find('%', i + 1)) {
+        const std::string_view code = text.substr(i + 1, 2);
+        if (code == "00" || Equal_Ignoring_Case(code, "2F")) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -74,7 +98,7 @@ std::string Resolve_Relative(std::string_view directory, std::string_view relati
     return path;
 }
 
-TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_text) {
+TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_text, std::string_view site_root) {
     const std::string_view text = Trim_Spaces(link_text);
     Scheme = Scheme_Of(text);
     Location = Location_With_Scheme(text, Scheme);
@@ -96,7 +120,8 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
     std::string_view target = text;
     const auto hash = text.find('#');
     const auto query = text.find('?');
-    if (query < hash) {
+    const bool has_query = query < hash;
+    if (has_query) {
         target = text.substr(0, query);
         HRef = target;
         if (File_Kind != TFile_Kind::Mail_Address) File_Kind = TFile_Kind::Other_File;
@@ -116,11 +141,23 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
             State = TURL_State::Remote;
             return;
         case TURL_Location::Relative:
-            Look_Up(Resolve_Relative(Directory_Of(base_path), target));
+        case TURL_Location::Root_Relative: {
+            const std::string_view from = Location == TURL_Location::Relative ? Directory_Of(base_path)
+                                          : site_root.empty()                  ? Root_Of(base_path)
+                                                                               : site_root;
+            if (target.find('%') == std::string_view::npos) {
+                Look_Up(Resolve_Relative(from, target), has_query);
+            } else if (Has_Unnameable_Escape(target)) {
+                Path = Resolve_Relative(from, target);
+                State = TURL_State::Missing;
+            } else {
+                // The file is named by the text with its escapes decoded.
+                const std::string name = Percent_Decode(target);
+                if (!has_query && File_Kind != TFile_Kind::Mail_Address) File_Kind = File_Kind_Of(name);
+                Look_Up(Resolve_Relative(from, name), has_query);
+            }
             return;
-        case TURL_Location::Root_Relative:
-            Look_Up(Resolve_Relative(Root_Of(base_path), target));
-            return;
+        }
         case TURL_Location::File_URL:
             if (auto local = Local_Path_Of_File_URL(target)) {
                 Look_Up(Resolve_Relative(Root_Of(*local), *local));
@@ -136,9 +173,10 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
     }
 }
 
-void TExpanded_URL::Look_Up(std::string local) {
+void TExpanded_URL::Look_Up(std::string local, bool keep_kind) {
     TFile_Facts facts = Read_File_Facts(local);
-    if (!facts.Exists && File_Kind == TFile_Kind::HTML_File) {
+    const auto try_other_extension = [&] {
+        if (facts.Exists || File_Kind != TFile_Kind::HTML_File) return;
         // A page renamed between ".htm" and ".html" is still found. The
         // extension is compared exactly as written: "Page.HTM" is retried as
         // "Page.htm".
@@ -150,6 +188,15 @@ void TExpanded_URL::Look_Up(std::string local) {
             local = std::move(other_path);
             facts = other_facts;
         }
+    };
+    const bool folder = facts.Is_Folder;
+    try_other_extension();
+    if (!facts.Exists && folder) {
+        // A folder named without its trailing "/" means its index page, as with it.
+        if (!keep_kind) File_Kind = TFile_Kind::HTML_File;
+        local = Join_Path(local, Default_Page_Name);
+        facts = Read_File_Facts(local);
+        try_other_extension();
     }
     Path = std::move(local);
     Set_Facts(facts);

@@ -106,9 +106,11 @@ std::string_view Trim_Spaces(std::string_view text);
 /// The scheme `text` begins with, compared without regard to case.
 TURL_Scheme Scheme_Of(std::string_view text);
 
-/// Where `text` points: `Scheme_URL` when it has a scheme; otherwise
-/// `File_URL` for "file:" (any case), `In_Page` for "#", `Root_Relative` for
-/// "/", else `Relative`.
+/// Where `text` points: `Scheme_URL` when it has a scheme of the table;
+/// otherwise `File_URL` for "file:" (any case); `Scheme_URL` as well for any
+/// other scheme (a letter, then letters, digits, "+", "-" or ".", then ":")
+/// and for a network-path reference ("//" and a host); `In_Page` for "#",
+/// `Root_Relative` for "/", else `Relative`.
 TURL_Location Location_Of(std::string_view text);
 
 /// The kind of file by the extension of `text` (lower-cased): ".htm", ".html"
@@ -147,9 +149,15 @@ public:
     TExpanded_URL() = default;
 
     /// The link with text `link_text` found in the page whose path is
-    /// `base_path`. Never throws for any text: a target that cannot be named
-    /// on this system is simply `Missing`.
-    TExpanded_URL(std::string_view base_path, std::string_view link_text);
+    /// `base_path`. A link that begins with "/" is taken from the folder
+    /// `site_root`, or from the root of the file system when that is empty.
+    /// The "%XX" escapes of a relative or root-relative path are decoded
+    /// before the file is looked up (an escape for NUL or "/" names no file);
+    /// `HRef` keeps the text as written. A path that names a folder means the
+    /// folder's index page, with or without its trailing "/". Never throws for
+    /// any text: a target that cannot be named on this system is simply
+    /// `Missing`.
+    TExpanded_URL(std::string_view base_path, std::string_view link_text, std::string_view site_root = {});
 
     /// The root link of a site. `path` may end in "#" and an anchor name; a
     /// relative path is made absolute against the current working folder. An
@@ -164,8 +172,9 @@ public:
 
 private:
     /// Resolves `local` (absolute, normalised), looks it up, and for an HTML
-    /// file that is missing tries the other HTML extension.
-    void Look_Up(std::string local);
+    /// file that is missing tries the other HTML extension; a folder then
+    /// stands for its index page (a page unless `keep_kind`).
+    void Look_Up(std::string local, bool keep_kind = false);
 };
 
 }  // namespace brindle

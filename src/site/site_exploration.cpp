@@ -41,8 +41,8 @@ TNode_Icon Page_Icon(const TExpanded_URL& link, bool repeated) {
 }
 
 TNode_Icon Page_Node_Icon(const TExpanded_URL& link, bool repeated) {
-    // A link to another page with an anchor shows the anchor icon: the name is
-    // checked only for links within the page.
+    // A link with an anchor to a page that is there shows the anchor icon,
+    // crossed out once the name was looked up there and not found.
     if (link.Has_Anchor && link.State == TURL_State::Found) return Anchor_Node_Icon(link);
     return Page_Icon(link, repeated);
 }
@@ -181,6 +181,7 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         Last_Page_Time = {};
         try {
             Walk_The_Web(sink, options, 0, *Root_Link, settings, options.Expand(), options.Depth());
+            Judge_Anchor_References();
         } catch (...) {
             Prefetch = nullptr;
             throw;
@@ -238,76 +239,156 @@ void TSite_Exploration::Pause_While_Slowed() const {
     }
 }
 
-void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
-                                     const TExpanded_URL& link, const TInspection_Settings& settings,
-                                     int expand, int depth, bool known_visited) {
-    if (known_visited || Visited.Contains(link.Path)) {
-        if (options.Show_Link(link) && !options.Is_Hidden_Common_Link(link.Path))
-            sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
+void TSite_Exploration::Judge_Anchor(TExpanded_URL& link, const THtml_Page& target) const {
+    // The root's anchor is not looked up, nor one in a page that is not there.
+    if (&link == Root_Link.get() || !link.Has_Anchor || link.Location == TURL_Location::In_Page ||
+        !link.Is_Local_Page() || !target.Exists)
         return;
-    }
-    if (Slowed_Flag.load()) Pause_While_Slowed();
+    link.Anchor_State = link.Anchor.empty() || target.Anchors.Contains_Ignoring_Case(link.Anchor)
+                            ? Anchor_Found
+                            : Anchor_Missing;
+}
 
-    const auto reading_began = std::chrono::steady_clock::now();
-    THtml_Page& page = Page_For(link, settings);
-    Last_Page_Time = std::chrono::steady_clock::now() - reading_began;
-    Visited.Set(link.Path, true);
-    if (Renaming && page.Exists) {
+void TSite_Exploration::Judge_Anchor_References(THtml_Page& page) {
+    std::erase_if(page.Anchor_References, [&](const TAnchor_Reference& reference) {
+        // A page not read yet is not judged: the walk or a later exploration may read it.
+        const int index = Page_List.Index_Of(reference.Path);
+        if (index < 0) return false;
+        const THtml_Page& target = Page_List.Item(static_cast<std::size_t>(index));
+        if (!target.Exists) return false;
+        if (!target.Anchors.Contains_Ignoring_Case(reference.Anchor))
+            page.Log.Log_Anchor_Not_Found(reference.HRef, reference.Start, reference.Finish);
+        return true;
+    });
+}
+
+void TSite_Exploration::Judge_Anchor_References() {
+    for (std::size_t i = 0; i < Page_List.Count(); ++i) Judge_Anchor_References(Page_List.Item(i));
+}
+
+bool TSite_Exploration::Deeper_Walk_Shows_More(std::string_view path, int depth) {
+    TWalk_Record* const record = Visited.Find(path);
+    if (record == nullptr || depth <= record->Levels_Left || !record->Cut) return false;
+    // Its own links were not followed.
+    if (record->Levels_Left < 0) return true;
+    // Asked already since the last walk: many links lead to the same pages.
+    if (record->Settled_Count == Walk_Count && depth <= record->Settled_Levels) return false;
+    const int index = Page_List.Index_Of(path);
+    if (index < 0) return false;
+    const THtml_Page& page = Page_List.Item(static_cast<std::size_t>(index));
+    if (page.Links_Released) return true;
+    // Otherwise only a page below it that was cut short can show more; the
+    // levels left shrink by one per step down, so this ends.
+    bool below_cut = false;
+    for (std::size_t k = 0; k < page.Links.Count(); ++k) {
+        const TExpanded_URL& target = page.Links.Item(k);
+        if (!target.Is_Local_Page()) continue;
+        const TWalk_Record* below = Visited.Find(target.Path);
+        if (below == nullptr || !below->Cut) continue;
+        below_cut = true;
+        if (Deeper_Walk_Shows_More(target.Path, depth - 1)) return true;
+    }
+    TWalk_Record* const settled = Visited.Find(path);
+    // Nothing below it was cut short any more: no walk of it can show more.
+    if (!below_cut) settled->Cut = false;
+    settled->Settled_Levels = depth;
+    settled->Settled_Count = Walk_Count;
+    return false;
+}
+
+bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
+                                     TExpanded_URL& link, const TInspection_Settings& settings, int expand,
+                                     int depth) {
+    THtml_Page* walked_page = nullptr;
+    if (const TWalk_Record* const walked = Visited.Find(link.Path)) {
+        // A page walked before is walked again only when more levels are
+        // left now and the walk there was cut short for lack of them. Its
+        // page is needed for that, and to look up a name the link leads to.
+        if (walked->Cut || (link.Has_Anchor && link.Location != TURL_Location::In_Page)) {
+            const int index = Page_List.Index_Of(link.Path);
+            if (index >= 0) walked_page = &Page_List.Item(static_cast<std::size_t>(index));
+        }
+        if (walked_page == nullptr || !Deeper_Walk_Shows_More(link.Path, depth)) {
+            const bool cut = Visited.Find(link.Path)->Cut;
+            if (walked_page != nullptr) Judge_Anchor(link, *walked_page);
+            if (options.Show_Link(link) && !options.Is_Hidden_Common_Link(link.Path))
+                sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
+            return cut;
+        }
+    }
+    if (walked_page == nullptr && Slowed_Flag.load()) Pause_While_Slowed();
+
+    THtml_Page* found_page = walked_page;
+    if (found_page == nullptr || found_page->Links_Released) {
+        const auto reading_began = std::chrono::steady_clock::now();
+        found_page = &Page_For(link, settings);
+        Last_Page_Time = std::chrono::steady_clock::now() - reading_began;
+    }
+    THtml_Page& page = *found_page;
+    const std::string walked_path = link.Path;
+    ++Walk_Count;
+    Visited.Set(walked_path, {depth, false, 0, 0});
+    if (Renaming && page.Exists && walked_page == nullptr) {
         const std::string old_path = page.Path;
         if (page.Change_Extension(Rename_To) && page.Path != old_path) {
             Renamed_Files.emplace_back(old_path, page.Path);
             // A later link may name the file by its new name.
-            Visited.Set(page.Path, true);
+            Visited.Set(page.Path, {depth, false, 0, 0});
         }
     }
 
+    Judge_Anchor(link, page);
     const TNode_Handle node =
         sink.Add_Page_Node(parent, link, Page_Node_Text(link, page.Title), Page_Node_Icon(link, false), expand >= -1);
     sink.Page_Walked(page);
+
+    bool cut = false;
     if (depth < 0) {
-        if (!Keep_Links) page.Release_Links();
-        return;
-    }
-
-    // The links the look ahead found to lead to pages walked already. A walk
-    // never forgets a page it has been to, so these need no second look.
-    std::vector<bool> visited_before;
-    if (Prefetch != nullptr && !Slowed_Flag.load()) {
-        // The pages this walk goes down into next, in the order it will reach them.
-        std::vector<std::string> ahead;
-        visited_before.resize(page.Links.Count());
-        for (std::size_t k = 0; k < page.Links.Count(); ++k) {
-            const TExpanded_URL& target = page.Links.Item(k);
-            if (!target.Is_Local_Page()) continue;
-            if (Visited.Contains(target.Path)) {
-                visited_before[k] = true;
-                continue;
+        // Its links are not followed: cut short when it has any to show.
+        for (std::size_t k = 0; k < page.Links.Count() && !cut; ++k)
+            cut = Link_Role(page.Links, k, options) != TLink_Role::Skipped;
+    } else {
+        if (Prefetch != nullptr && !Slowed_Flag.load()) {
+            // The pages this walk goes down into next, in the order it will reach them.
+            std::vector<std::string> ahead;
+            for (std::size_t k = 0; k < page.Links.Count(); ++k) {
+                const TExpanded_URL& target = page.Links.Item(k);
+                if (!target.Is_Local_Page() || Visited.Find(target.Path) != nullptr) continue;
+                if (Link_Role(page.Links, k, options) == TLink_Role::Page &&
+                    Page_List.Index_Of(target.Path) < 0)
+                    ahead.push_back(target.Path);
             }
-            if (Link_Role(page.Links, k, options) == TLink_Role::Page && Page_List.Index_Of(target.Path) < 0)
-                ahead.push_back(target.Path);
+            Prefetch->Request(ahead);
         }
-        Prefetch->Request(ahead);
-    }
 
-    for (std::size_t k = 0; k < page.Links.Count(); ++k) {
-        const TExpanded_URL& target = page.Links.Item(k);
-        switch (Link_Role(page.Links, k, options)) {
-            case TLink_Role::Skipped: break;
-            case TLink_Role::Anchor:
-                sink.Add_Anchor_Node(node, target, target.HRef, Anchor_Node_Icon(target), expand >= 0);
-                break;
-            case TLink_Role::Page:
-                if (Stop_Requested_Flag.load()) break;
-                sink.Before_Descent();
-                Walk_The_Web(sink, options, node, target, settings, expand - 1, depth - 1,
-                             !visited_before.empty() && visited_before[k]);
-                break;
-            case TLink_Role::Leaf:
-                sink.Add_Leaf_Node(node, target, target.HRef, Leaf_Node_Icon(target), expand >= 0);
-                break;
+        for (std::size_t k = 0; k < page.Links.Count(); ++k) {
+            TExpanded_URL& target = page.Links.Item(k);
+            switch (Link_Role(page.Links, k, options)) {
+                case TLink_Role::Skipped:
+                    break;
+                case TLink_Role::Anchor:
+                    sink.Add_Anchor_Node(node, target, target.HRef, Anchor_Node_Icon(target), expand >= 0);
+                    break;
+                case TLink_Role::Page:
+                    if (Stop_Requested_Flag.load()) break;
+                    sink.Before_Descent();
+                    if (Walk_The_Web(sink, options, node, target, settings, expand - 1, depth - 1))
+                        cut = true;
+                    break;
+                case TLink_Role::Leaf:
+                    sink.Add_Leaf_Node(node, target, target.HRef, Leaf_Node_Icon(target), expand >= 0);
+                    break;
+            }
         }
     }
-    if (!Keep_Links) page.Release_Links();
+    Visited.Set(walked_path, {depth, cut, 0, 0});
+    if (page.Path != walked_path) Visited.Set(page.Path, {depth, cut, 0, 0});
+    // The names it links to in pages read by now are looked up at once; the
+    // others once the walk has ended.
+    Judge_Anchor_References(page);
+    // A page cut short keeps its links, in case a later link leads there with more levels left.
+    if (!Keep_Links && !cut) page.Release_Links();
+    return cut;
 }
 
 }  // namespace brindle

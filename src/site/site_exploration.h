@@ -217,11 +217,24 @@ public:
     const std::string& Status() const { return Last_Status; }
 
 private:
-    /// Walks the page of `link` and what it links to. `known_visited` says
-    /// the walk has been there already (the page is only shown again).
-    void Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
-                      const TExpanded_URL& link, const TInspection_Settings& settings, int expand, int depth,
-                      bool known_visited = false);
+    /// Walks the page of `link` and what it links to, or shows it again when
+    /// it was walked before with as many levels left. True when the depth
+    /// left some links unfollowed there or below, so that the page would show
+    /// more with more levels left.
+    bool Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
+                      TExpanded_URL& link, const TInspection_Settings& settings, int expand, int depth);
+    /// Whether walking the page at `path` again with `depth` levels left would
+    /// follow links that its walks so far left unfollowed, there or below.
+    /// Learns on the way which pages can show no more.
+    bool Deeper_Walk_Shows_More(std::string_view path, int depth);
+    /// Looks up in `target` the name a link to another page leads to, when
+    /// the link names one, and sets the link's anchor state.
+    void Judge_Anchor(TExpanded_URL& link, const THtml_Page& target) const;
+    /// Looks up the names that links of `page` lead to in pages that have
+    /// been read by now, and has it log the names not found there.
+    void Judge_Anchor_References(THtml_Page& page);
+    /// The same for every page.
+    void Judge_Anchor_References();
     THtml_Page& Page_For(const TExpanded_URL& link, const TInspection_Settings& settings);
     /// The pause of a slowed walk, cut short once it is no longer slowed or is stopped.
     void Pause_While_Slowed() const;
@@ -230,8 +243,22 @@ private:
     bool Has_Root_Flag = false;
     THTML_Page_List Page_List;
     std::vector<std::unique_ptr<THtml_Page>> Dropped_Pages;
-    /// The pages this exploration has walked (the value is always true).
-    TText_Map<bool> Visited;
+    /// How the walk left a page it walked.
+    struct TWalk_Record {
+        /// The levels left when its links were last walked; below 0, not walked.
+        int Levels_Left;
+        /// The depth may have left some links unfollowed there or below.
+        bool Cut;
+        /// As long as no page has been walked since Walk_Count was
+        /// Settled_Count, a walk with at most Settled_Levels levels left
+        /// shows nothing more.
+        int Settled_Levels;
+        std::uint64_t Settled_Count;
+    };
+    /// The walks of pages so far, those walked again included.
+    std::uint64_t Walk_Count = 0;
+    /// The pages this exploration has walked.
+    TText_Map<TWalk_Record> Visited;
     TErrors_By_Level Counts;
     std::string Last_Status;
     std::atomic<bool> Exploring_Flag{false};

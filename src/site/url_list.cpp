@@ -11,8 +11,8 @@ TExpanded_URL& TURL_List::Add(TExpanded_URL link) {
     return Index_Last();
 }
 
-TExpanded_URL& TURL_List::Add(std::string_view base_path, std::string_view link_text) {
-    Links.push_back(std::make_unique<TExpanded_URL>(base_path, link_text));
+TExpanded_URL& TURL_List::Add(std::string_view base_path, std::string_view link_text, std::string_view site_root) {
+    Links.push_back(std::make_unique<TExpanded_URL>(base_path, link_text, site_root));
     return Index_Last();
 }
 

@@ -28,9 +28,10 @@ public:
 
     /// Appends `link` and returns the list's own copy of it.
     TExpanded_URL& Add(TExpanded_URL link);
-    /// Appends the link that `link_text` makes on the page at `base_path`,
-    /// made in place, and returns it.
-    TExpanded_URL& Add(std::string_view base_path, std::string_view link_text);
+    /// Appends the link that `link_text` makes on the page at `base_path`
+    /// (links from "/" resolved from `site_root`, see TExpanded_URL), made in
+    /// place, and returns it.
+    TExpanded_URL& Add(std::string_view base_path, std::string_view link_text, std::string_view site_root = {});
 
     /// The number of links.
     std::size_t Count() const { return Links.size(); }

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -280,6 +281,32 @@ TEST_F(Options_Form_Test, Level_Labels_Follow_The_Track_Bars) {
     EXPECT_EQ(form->Track_Bar(N::Depth)->maximum(), 9);
     EXPECT_TRUE(form->Track_Bar(N::Depth)->invertedAppearance()) << "0 is at the top end";
     EXPECT_FALSE(options->Options_Changed());
+}
+
+TEST_F(Options_Form_Test, The_Site_Root_Is_Typed_Or_Chosen_On_The_Explore_Page) {
+    QLineEdit* field = form->Site_Root_Edit();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->objectName(), "SiteRoot");
+    EXPECT_EQ(field->text(), "") << "empty: the root of the file system";
+    EXPECT_FALSE(field->placeholderText().isEmpty());
+
+    field->setText(QStringLiteral("/srv/www/site"));
+    emit field->editingFinished();
+    EXPECT_EQ(options->Site_Root(), "/srv/www/site");
+    EXPECT_TRUE(options->Options_Changed());
+    options->Set_Site_Root("");
+    EXPECT_EQ(field->text(), "");
+
+    const std::string site = folder / "site";
+    std::filesystem::create_directory(site);
+    When_Modal_Appears<QFileDialog>([&](QFileDialog* chooser) {
+        EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
+        chooser->setDirectory(Q(site));
+        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+    });
+    form->Find_Site_Root_Button()->click();
+    EXPECT_EQ(options->Site_Root(), site);
+    EXPECT_EQ(field->text(), Q(site));
 }
 
 TEST_F(Options_Form_Test, Numbers_And_Radio_Groups_Go_Both_Ways) {

@@ -123,11 +123,13 @@ TEST_F(Options_File_Test, A_New_File_Has_Every_Section_In_Order) {
     EXPECT_EQ(file.Read("Applications", "Browser1"), "/usr/bin/test-browser");
     EXPECT_EQ(file.Read("Fonts", "Editor_F"), "Arial");
     EXPECT_EQ(file.Read("Directory", "Last"), "/home/tester/");
+    EXPECT_EQ(file.Keys("Exploration"), (std::vector<std::string>{"Depth", "Expand", "HTTP", "SiteRoot"}));
+    EXPECT_EQ(file.Read("Exploration", "SiteRoot"), "") << "the root of the file system";
 }
 
 TEST_F(Options_File_Test, Values_Are_Decoded_Defaulted_And_Kept_In_Range) {
     const auto options = Load(
-        "[Exploration]\nDepth=12\nExpand=0x5\n"
+        "[Exploration]\nDepth=12\nExpand=0x5\nSiteRoot=/srv/www/site\n"
         "[HTML]\nSpeed=abc\nErrorLimit=-4\nTimeLimit=0x12C\nOnlyOne=2\n"
         "[Browsers]\nNetscape=-3\nMicrosoft=9\n"
         "[View]\nMailTo=0\nAnchors=yes\nBroken=\n"
@@ -149,6 +151,8 @@ TEST_F(Options_File_Test, Values_Are_Decoded_Defaulted_And_Kept_In_Range) {
     EXPECT_EQ(options->Editor_Font(), (TEditor_Font{"Courier New", 48}));
     EXPECT_EQ(options->Number(N::WorkingDirectory), 1);
     EXPECT_EQ(options->Last_Directory(), "/srv/www/");
+    EXPECT_EQ(options->Site_Root(), "/srv/www/site");
+    EXPECT_EQ(options->Make_Inspection_Settings().Site_Root, "/srv/www/site");
     EXPECT_FALSE(options->Options_Changed());
 }
 
@@ -257,6 +261,7 @@ TEST_F(Options_File_Test, Saving_Keeps_The_Rest_Of_The_File_And_Replaces_Entries
               "Colour=blue\n"
               "Expand=1\n"
               "HTTP=0\n"
+              "SiteRoot=\n"
               "\n");
     const TIni_File file = TIni_File::Parse(text);
     EXPECT_EQ(file.Read("Plugins", "Spell"), "on");
@@ -303,6 +308,7 @@ TEST_F(Options_File_Test, A_Saved_File_Reads_Back_To_The_Same_Options) {
             o.Add_To_History(site);
         o.Set_Editor_Font({"DejaVu Sans Mono", 11});
         o.Set_Last_Directory("/srv/www/my site/");
+        o.Set_Site_Root("/srv/www/my site=root");
     }));
 }
 

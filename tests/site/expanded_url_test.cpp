@@ -72,6 +72,16 @@ TEST(Location_Of, Classifies_By_The_First_Characters) {
         {"", Relative},
         {" #top", Relative},
         {"../a.htm", Relative},
+        // A scheme the table does not list, and another host, are remote too.
+        {"javascript:void(0)", Scheme_URL},
+        {"Tel:+44", Scheme_URL},
+        {"svn+ssh://h/r", Scheme_URL},
+        {"x-my.app:open", Scheme_URL},
+        {"//host/a.htm", Scheme_URL},
+        {"c++/a.htm", Relative},
+        {"1st:a.htm", Relative},
+        {"a b:c", Relative},
+        {"a.htm?x=y:z", Relative},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -196,11 +206,37 @@ TEST_F(Expanded_URL, Classifies_Resolves_And_Checks_Links) {
          "{T}/site/Upper.HTM", nullptr},
         {"site/index.htm", "img/logo.jpg", "img/logo.jpg", No_Scheme, Relative, Image_File, Missing,
          "{T}/site/img/logo.jpg", nullptr},
-        // Letter case names another file; a folder is not a page.
+        // Letter case names another file; a folder stands for its index page,
+        // with or without its "/".
         {"site/index.htm", "PAGE.htm", "PAGE.htm", No_Scheme, Relative, HTML_File, Missing,
          "{T}/site/PAGE.htm", nullptr},
         {"site/index.htm", "folder.htm", "folder.htm", No_Scheme, Relative, HTML_File, Missing,
-         "{T}/site/folder.htm", nullptr},
+         "{T}/site/folder.htm/index.html", nullptr},
+        {"site/index.htm", "docs", "docs", No_Scheme, Relative, HTML_File, Found, "{T}/site/docs/index.html",
+         nullptr},
+        {"site/index.htm", "docs#x", "docs#x", No_Scheme, Relative, HTML_File, Found, "{T}/site/docs/index.html",
+         "x"},
+        {"site/index.htm", "{T}/site/docs?q", "{T}/site/docs", No_Scheme, Root_Relative, Other_File, Found,
+         "{T}/site/docs/index.html", nullptr},
+        // Escapes are decoded before the file is looked up; one for "/" or
+        // NUL names no file.
+        {"site/index.htm", "my%20page.htm", "my%20page.htm", No_Scheme, Relative, HTML_File, Found,
+         "{T}/site/my page.htm", nullptr},
+        {"site/index.htm", "{T}/site/my%20page%2ehtm#a%20b", "{T}/site/my%20page%2ehtm#a%20b", No_Scheme,
+         Root_Relative, HTML_File, Found, "{T}/site/my page.htm", "a%20b"},
+        {"site/index.htm", "img%2Flogo.gif", "img%2Flogo.gif", No_Scheme, Relative, Image_File, Missing,
+         "{T}/site/img%2Flogo.gif", nullptr},
+        {"site/index.htm", "page%00.htm", "page%00.htm", No_Scheme, Relative, HTML_File, Missing,
+         "{T}/site/page%00.htm", nullptr},
+        // Any scheme, and another host, is remote.
+        {"site/index.htm", "javascript:void(0)", "javascript:void(0)", No_Scheme, Scheme_URL, HTML_File, Remote,
+         "javascript:void(0)", nullptr},
+        {"site/index.htm", "svn+ssh://host/repo.gif", "svn+ssh://host/repo.gif", No_Scheme, Scheme_URL,
+         Image_File, Remote, "svn+ssh://host/repo.gif", nullptr},
+        {"site/index.htm", "//host/page.htm#x", "//host/page.htm#x", No_Scheme, Scheme_URL, HTML_File, Remote,
+         "//host/page.htm", "x"},
+        {"site/index.htm", "sub/page.htm:1", "sub/page.htm:1", No_Scheme, Relative, Other_File, Missing,
+         "{T}/site/sub/page.htm:1", nullptr},
         // A "#" or "?" in the name of the page's own folder is not part of the link.
         {"site/c#/p.htm", "q.htm", "q.htm", No_Scheme, Relative, HTML_File, Found, "{T}/site/c#/q.htm",
          nullptr},

@@ -211,10 +211,15 @@ TEST_F(Site_Exploration, Pages_That_Keep_No_Links_Give_The_Same_Tree_Logs_And_St
     EXPECT_EQ(Page_Logs(Site), logs);
     EXPECT_EQ(Site.Status(), status);
     ASSERT_EQ(Site.Pages().Count(), 5u);  // gone.html too
+    // The links of d.html were not followed, so d.html, c.html and a.html
+    // keep theirs, in case a later link leads there with more levels left;
+    // every page keeps its anchor names, for links from pages walked later.
     for (std::size_t i = 0; i < Site.Pages().Count(); ++i) {
         const THtml_Page& page = Site.Pages().Item(i);
-        EXPECT_EQ(page.Links.Count(), 0u) << page.Path;
-        EXPECT_EQ(page.Anchors.Count(), 0u) << page.Path;
+        const std::string name = page.Path.substr(page.Path.rfind('/') + 1);
+        const bool cut_short = name == "a.html" || name == "c.html" || name == "d.html";
+        EXPECT_EQ(page.Links.Count() > 0, cut_short) << page.Path;
+        EXPECT_EQ(page.Anchors.Count(), name == "c.html" ? 1u : 0u) << page.Path;
     }
 
     // The pages stay in the list between explorations; one that kept no links

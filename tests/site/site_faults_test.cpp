@@ -81,15 +81,17 @@ TEST_F(Site_Faults, A_Folder_That_Contains_Itself_Ends_At_The_Depth_Limit) {
 TEST_F(Site_Faults, Links_Between_Every_Pair_Of_Pages_Read_Each_Page_Once) {
     // Fifty pages, each linking to all fifty. Depth first, the first new link
     // of each page leads a level down, so p0 to p9 fill levels 0 to 9 and show
-    // their fifty links each; p10 on are read at level 10 but not followed,
-    // and every later link is a repeated node.
+    // their fifty links each; p10 on are read at level 10 but not followed
+    // there. Every page is one link from p0, so each of p10 on is walked
+    // again under p8, where a level is left: every page shows its fifty
+    // links once, and every later link is a repeated node.
     constexpr int Count = 50;
     std::string links;
     for (int page = 0; page < Count; ++page) links += "<A HREF=p" + std::to_string(page) + ".htm>x</A>";
     for (int page = 0; page < Count; ++page) Page("p" + std::to_string(page) + ".htm", "P", links);
     const Rows nodes = Explore(Folder.Path("p0.htm"));
     EXPECT_EQ(Site.Pages().Count(), static_cast<std::size_t>(Count));
-    EXPECT_EQ(nodes.size(), static_cast<std::size_t>(1 + 10 * Count));
+    EXPECT_EQ(nodes.size(), static_cast<std::size_t>(1 + Count * Count));
 }
 
 class Large_Site_Faults : public Site_Faults {};
