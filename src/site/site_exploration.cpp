@@ -192,6 +192,8 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         ended_early = true;
     }
 
+    // A question whether to stop that is still open decides how the walk ended.
+    Wait_While_Held();
     Counts.Clear();
     for (std::size_t i = 0; i < Page_List.Count(); ++i) Counts.Add(Page_List.Item(i).Log.Counts());
     const bool stopped = ended_early || Stop_Requested_Flag.load();
@@ -238,6 +240,22 @@ void TSite_Exploration::Pause_While_Slowed() const {
     }
 }
 
+void TSite_Exploration::Set_Held(bool held) {
+    {
+        const std::lock_guard<std::mutex> lock(Hold_Lock);
+        Held_Flag.store(held);
+    }
+    Hold_Changed.notify_all();
+}
+
+void TSite_Exploration::Wait_While_Held() const {
+    if (!Held_Flag.load()) return;
+    // A stop request does not notify: it is seen within one short wait.
+    std::unique_lock<std::mutex> lock(Hold_Lock);
+    while (Held_Flag.load() && !Stop_Requested_Flag.load())
+        Hold_Changed.wait_for(lock, std::chrono::milliseconds(10));
+}
+
 void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& options, TNode_Handle parent,
                                      const TExpanded_URL& link, const TInspection_Settings& settings,
                                      int expand, int depth, bool known_visited) {
@@ -247,6 +265,7 @@ void TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
         return;
     }
     if (Slowed_Flag.load()) Pause_While_Slowed();
+    Wait_While_Held();
 
     const auto reading_began = std::chrono::steady_clock::now();
     THtml_Page& page = Page_For(link, settings);
