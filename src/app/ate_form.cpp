@@ -6,12 +6,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPalette>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -23,6 +25,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/date_text.h"
 #include "app/extended_list_view.h"
 #include "app/printer_setup.h"
 #include "app/s_rich_edit.h"
@@ -171,6 +174,9 @@ void TATEForm::Create_Actions() {
         Popup_Actions[index] = Popup->addAction(QString::fromLatin1(row.Popup_Caption), this,
                                                 [this, command] { Run_Command(command); });
     }
+    // The keys work while the menu is in the frame's menu bar.
+    Menu_Action(TPage_Command::Save)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Menu_Action(TPage_Command::Print_Page)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
     Tool_Bar = new QToolBar(this);
     Tool_Bar->setIconSize(QSize(16, 16));
@@ -217,6 +223,16 @@ void TATEForm::Build_Panes() {
     lower->setSpacing(0);
     Splitter = new TSplitter(lower_panel);
     Splitter->Set_TargetControl(Upper_Panel);
+    // A drag sets the proportion the panes keep from then on.
+    connect(Splitter, &TSplitter::OnSized, this, [this](int source) {
+        const int panes = Pane_Area->height() - TSplitter::Thickness;
+        if (panes <= 0) return;
+        Source_Share = std::clamp(static_cast<double>(source) / panes, 0.0, 1.0);
+        Dragged_Below_Least =
+            source < Least_Source_Height() || panes - source < Least_List_Height() - TSplitter::Thickness;
+    });
+    Pane_Area->installEventFilter(this);
+    Source->installEventFilter(this);
     lower->addWidget(Splitter);
     List = new TExtendedListView(lower_panel);
     List->setColumnCount(3);
@@ -307,6 +323,7 @@ void TATEForm::Load_Messages(const TError_Log& log) { Load_Messages(log.Messages
 void TATEForm::Load_Messages(const TMessage_List& messages) {
     TBusy_Cursor busy;
     List->clear();
+    Selected_Mark.reset();
     Clear_Highlights();
     Rows = messages;
     for (const TMessage_Ptr& message : Rows) {
@@ -368,25 +385,38 @@ void TATEForm::Show_Highlights() {
         selections.push_back(selection);
     }
     Highlight_Ranges.clear();
-    Source->setExtraSelections(selections);
+    Red_Selections = selections;
+    Show_Selections();
     Update_Highlight_Button();
+}
+
+void TATEForm::Show_Selections() {
+    QList<QTextEdit::ExtraSelection> selections = Red_Selections;
+    if (Selected_Mark) selections.push_back(*Selected_Mark);
+    Source->setExtraSelections(selections);
 }
 
 std::vector<THighlight_Range> TATEForm::Highlights() const {
     std::vector<THighlight_Range> ranges;
-    for (const QTextEdit::ExtraSelection& selection : Source->extraSelections())
+    for (const QTextEdit::ExtraSelection& selection : Red_Selections)
         ranges.push_back({selection.cursor.selectionStart(), selection.cursor.selectionEnd()});
     return ranges;
 }
 
+std::optional<THighlight_Range> TATEForm::Selected_Highlight() const {
+    if (!Selected_Mark) return std::nullopt;
+    return THighlight_Range{Selected_Mark->cursor.selectionStart(), Selected_Mark->cursor.selectionEnd()};
+}
+
 void TATEForm::Clear_Highlights() {
     Highlight_Ranges.clear();
-    Source->setExtraSelections({});
+    Red_Selections.clear();
+    Show_Selections();
     Update_Highlight_Button();
 }
 
 void TATEForm::Update_Highlight_Button() {
-    Speed(TSpeed_Button::SpeedClearHighlight)->setEnabled(!Source->extraSelections().isEmpty());
+    Speed(TSpeed_Button::SpeedClearHighlight)->setEnabled(!Red_Selections.isEmpty());
 }
 
 void TATEForm::Set_Editor_Font(const TEditor_Font& font) {
@@ -394,6 +424,8 @@ void TATEForm::Set_Editor_Font(const TEditor_Font& font) {
     const bool modified = Modified();
     Source->setFont(Font_Of(font));
     Source->document()->setModified(modified);
+    // The least height of the source pane is counted in lines of the font.
+    Apply_Split();
 }
 
 bool TATEForm::Modified() const { return Source->document()->isModified(); }
@@ -416,12 +448,67 @@ void TATEForm::Goto_Error() {
     if (item == nullptr) return;
     const int row = item->data(0, Qt::UserRole).toInt();
     if (row < 0 || static_cast<std::size_t>(row) >= Rows.size()) return;
-    if (const TLocated_Logged_Message* located = Rows[static_cast<std::size_t>(row)]->As_Located())
-        Source->Scroll_To_Line(located->Start.Line);
+    const TLocated_Logged_Message* located = Rows[static_cast<std::size_t>(row)]->As_Located();
+    // The selected message's range is marked over the red of the others, so
+    // that it shows even inside a wider highlight.
+    Selected_Mark.reset();
+    if (located != nullptr) {
+        Highlight_Ranges.clear();
+        Highlight(*located);
+        if (!Highlight_Ranges.empty()) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(Source->document());
+            mark.cursor.setPosition(Highlight_Ranges.back().First);
+            mark.cursor.setPosition(Highlight_Ranges.back().Last, QTextCursor::KeepAnchor);
+            mark.format.setForeground(QColor(255, 0, 0));
+            mark.format.setBackground(QColor(255, 224, 96));
+            mark.format.setFontUnderline(true);
+            Selected_Mark = mark;
+        }
+        Highlight_Ranges.clear();
+    }
+    Show_Selections();
+    if (located != nullptr) Source->Scroll_To_Line(located->Start.Line);
 }
 
 void TATEForm::Split() {
-    Upper_Panel->setFixedHeight(std::max(0, (Pane_Area->height() - TSplitter::Thickness) / 2));
+    Source_Share = 0.5;
+    Dragged_Below_Least = false;
+    Apply_Split();
+}
+
+int TATEForm::Least_Source_Height() const {
+    const int frame = 2 * Source->frameWidth();
+    const int scroll_bar = Source->horizontalScrollBar()->sizeHint().height();
+    return 4 * Source->fontMetrics().lineSpacing() + frame + scroll_bar;
+}
+
+int TATEForm::Least_List_Height() const {
+    const int header = List->header()->sizeHint().height();
+    const int row = std::max(List->fontMetrics().height(), List->sizeHintForRow(0));
+    return TSplitter::Thickness + header + 3 * row + 2 * List->frameWidth();
+}
+
+void TATEForm::Apply_Split() {
+    const int panes = std::max(0, Pane_Area->height() - TSplitter::Thickness);
+    // Truncated: a 50:50 split gives the source (height - 6) / 2.
+    int source = static_cast<int>(panes * Source_Share);
+    const int least_source = Least_Source_Height();
+    const int least_list = Least_List_Height() - TSplitter::Thickness;
+    if (!Dragged_Below_Least && panes >= least_source + least_list)
+        source = std::clamp(source, least_source, panes - least_list);
+    Upper_Panel->setFixedHeight(std::max(0, source));
+}
+
+bool TATEForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Pane_Area && event->type() == QEvent::Resize) Apply_Split();
+    if (watched == Source && event->type() == QEvent::KeyPress) {
+        // Alt with a letter is a menu's key: one that no menu took is
+        // dropped rather than typed (AltGr characters come without Alt).
+        const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+        if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------
@@ -482,11 +569,13 @@ bool TATEForm::Write_Source(const std::string& file_name) {
 bool TATEForm::Save() { return Write_Source(Page_File_Name); }
 
 void TATEForm::Save_As() {
-    QFileDialog dialog(this, QStringLiteral("Save HTML Page as..."),
-                       Path_Text(The_Options().Working_Directory()), QStringLiteral("HTML Pages (*.htm *.html)"));
+    // The dialog starts in the page's own folder, with its name.
+    QFileDialog dialog(this, QStringLiteral("Save HTML Page as..."), Path_Text(Folder_Of(Page_File_Name)),
+                       QStringLiteral("HTML Pages (*.htm *.html)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(Path_Text(Page_File_Name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     Save_As(Path_Bytes(dialog.selectedFiles().constFirst()));
 }
@@ -544,7 +633,8 @@ void TATEForm::Save_Messages() {
 }
 
 bool TATEForm::Save_Report_To(const std::string& file_name) {
-    const std::string text = Report_File_Text(Page_File_Name, Report_Date_Time_Now(), Rows);
+    const std::string text =
+        Report_File_Text(Page_File_Name, Report_Date_Time_Text(QDateTime::currentDateTime()), Rows);
     if (!Replace_File(file_name, text)) {
         Show_Error({}, "Cannot create file " + file_name);
         return false;
@@ -573,10 +663,12 @@ bool TATEForm::Print_Lines_To(QPrinter& printer, const std::vector<std::string>&
 }
 
 bool TATEForm::Print_Report_To(QPrinter& printer) {
-    return Print_Lines_To(printer, Printed_Report(Report_Date_Time_Now()));
+    return Print_Lines_To(printer, Printed_Report(Report_Date_Time_Text(QDateTime::currentDateTime())));
 }
 
-bool TATEForm::Print_Page_To(QPrinter& printer) { return Print_Lines_To(printer, Printed_Page(Report_Date_Time_Now())); }
+bool TATEForm::Print_Page_To(QPrinter& printer) {
+    return Print_Lines_To(printer, Printed_Page(Report_Date_Time_Text(QDateTime::currentDateTime())));
+}
 
 void TATEForm::Print_With_Dialog(bool report) {
     QPrinter printer(QPrinter::HighResolution);

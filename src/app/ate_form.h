@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QString>
+#include <QTextEdit>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -87,7 +88,7 @@ static_assert(
     "page command rows must be in TPage_Command order");
 
 /// The title of the editor's menu.
-inline constexpr const char* Page_Menu_Title = "Page";
+inline constexpr const char* Page_Menu_Title = "&Page";
 /// The hint of the message list, shown in the frame's status line.
 inline constexpr const char* Annotation_Hint = "Hint: use the check-boxes to tick off errors as you correct them !";
 
@@ -170,7 +171,16 @@ public:
     /// the browsers (or the HTML editor).
     void Open_In(TLaunch_Kind kind);
     /// Sets the source pane's height to (height of both panes - 6) / 2.
+    /// The panes keep that proportion when the window's size changes.
     void Split();
+    /// The source pane's share of the panes' height, kept when the window's
+    /// size changes: 0.5 after Split, set by dragging the bar.
+    double Split_Ratio() const { return Source_Share; }
+    /// The least height of each pane when the window's size changes, unless
+    /// the bar was dragged below it: a few lines of source, and the message
+    /// list's header with a few rows.
+    int Least_Source_Height() const;
+    int Least_List_Height() const;
     /// Removes every highlight.
     void Clear_Highlights();
     /// Scrolls the source so that the line of the selected row's message is
@@ -207,6 +217,10 @@ public:
     const TMessage_List& Row_Messages() const { return Rows; }
     /// The highlights now shown.
     std::vector<THighlight_Range> Highlights() const;
+    /// The range of the selected row's message, marked apart from the
+    /// highlights (it stays when they are cleared); none for a row without
+    /// a position.
+    std::optional<THighlight_Range> Selected_Highlight() const;
     /// The source as lines.
     QStringList Source_Lines() const;
     /// How the source is written to its file.
@@ -232,6 +246,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    /// The panes keep their proportion when their height changes; an Alt
+    /// key that no menu takes never types into the source.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Create_Actions();
@@ -258,7 +275,17 @@ private:
     bool Cut_At_NUL = false;
     TMessage_List Rows;
     std::vector<THighlight_Range> Highlight_Ranges;
+    /// The red highlights and the mark of the selected message's range, drawn
+    /// over the source in that order.
+    QList<QTextEdit::ExtraSelection> Red_Selections;
+    std::optional<QTextEdit::ExtraSelection> Selected_Mark;
+    void Show_Selections();
     bool Split_Done_On_Show = false;
+    double Source_Share = 0.5;
+    /// The bar was dragged to where a pane is smaller than its least height.
+    bool Dragged_Below_Least = false;
+    /// Sets the source pane's height from Source_Share.
+    void Apply_Split();
 
     QToolBar* Tool_Bar = nullptr;
     QWidget* Pane_Area = nullptr;

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         splash.show();
         splash.Set_Progress(1);
         frame = std::make_unique<TMainForm>();
-        frame->show();
+        frame->Show_Frame();
         splash.raise();
         splash.Set_Progress(2);
         Options().Set_Reporting_Enabled(true);

@@ -9,15 +9,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "app/about_box.h"
 #include "app/ate_form.h"
@@ -42,6 +45,13 @@ constexpr int Close_All_Place = 1;
 
 QString Text_Of(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The kind of a child window.
+TWindow_Kind Child_Kind(const QWidget* child) {
+    if (qobject_cast<const TPageListForm*>(child) != nullptr) return TWindow_Kind::Page_List;
+    if (qobject_cast<const TATEForm*>(child) != nullptr) return TWindow_Kind::Editor;
+    return TWindow_Kind::Site;
 }
 
 /// The tool bar: buttons in this order, with the "Disable All Reporting" box
@@ -88,6 +98,9 @@ TMainForm::TMainForm(QString program_directory, QWidget* parent)
     if (!Program_Folder.endsWith(QLatin1Char('/'))) Program_Folder += QLatin1Char('/');
     setWindowTitle(QStringLiteral("Brindle - Web Site Validation"));
     setWindowIcon(QIcon(Program_Picture(64)));
+    // Windows without a parent (message boxes shown while no window is
+    // active) show the program's picture too.
+    QApplication::setWindowIcon(windowIcon());
     resize(800, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -114,6 +127,7 @@ TMainForm::~TMainForm() {
     // The MDI area tells of a change of the active child while it is being
     // destroyed, after this object has gone.
     disconnect(Mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : Mdi->subWindowList()) window->removeEventFilter(this);
 }
 
 void TMainForm::Create_Actions() {
@@ -130,6 +144,11 @@ void TMainForm::Create_Actions() {
         if (row.Separator_After) menu->addSeparator();
     }
     WindowMenu->addSeparator();
+    // The keys every desktop user tries; the active child's menu adds its own
+    // (Save, Print, Rescan).
+    Menu_Action(TFrame_Command::Open_Site)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Menu_Action(TFrame_Command::Close_Window)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    Menu_Action(TFrame_Command::Exit)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void TMainForm::Create_Tool_Bar() {
@@ -153,6 +172,7 @@ void TMainForm::Create_Tool_Bar() {
     }
 
     Connect_Command(TFrame_Command::Open_Site, &TMainForm::FileOpen);
+    Connect_Command(TFrame_Command::Close_Window, &TMainForm::FileCloseWindowClick);
     Connect_Command(TFrame_Command::Close_All, &TMainForm::FileCloseAllClick);
     Connect_Command(TFrame_Command::Print_Setup, &TMainForm::FilePrintSetup);
     Connect_Command(TFrame_Command::Options, &TMainForm::OptionsItemClick);
@@ -175,13 +195,104 @@ void TMainForm::Connect_Command(TFrame_Command command, void (TMainForm::*handle
 // --- Child windows ---------------------------------------------------------
 
 QMdiSubWindow* TMainForm::Add_Child(QWidget* child) {
-    // The child's size is that of the whole child window, frame included.
-    const QSize size = child->size();
     QMdiSubWindow* window = Mdi->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(size);
-    window->show();
+    Place_Child(window);
     return window;
+}
+
+QRect TMainForm::Child_Area() const {
+    // Before the frame is first shown the area's viewport has not been laid
+    // out; the area's own size is what it will have.
+    if (!Mdi->isVisible()) {
+        if (QLayout* frame_layout = layout()) frame_layout->activate();
+        return QRect(QPoint(0, 0), Mdi->contentsRect().size());
+    }
+    return QRect(QPoint(0, 0), Mdi->viewport()->size());
+}
+
+void TMainForm::Place_Child(QMdiSubWindow* window) {
+    const TWindow_Kind kind = Child_Kind(window->widget());
+    // The child opened last that shows at its normal size; whether a child
+    // of the same kind is open; whether one is maximised.
+    std::optional<QPoint> previous;
+    bool kind_open = false;
+    bool sibling_maximized = false;
+    for (QMdiSubWindow* other : Mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (other == window || other->isHidden()) continue;
+        if (Child_Kind(other->widget()) == kind) kind_open = true;
+        if (other->isMaximized())
+            sibling_maximized = true;
+        else if (!other->isMinimized())
+            previous = other->pos();
+    }
+    const QRect area = Child_Area();
+    // The first window of a kind comes back where the last one was.
+    const std::optional<TWindow_Place> saved = kind_open ? std::nullopt : Places.Place(kind);
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    window->setGeometry(saved ? Fit_Inside(saved->Geometry, area)
+                              : Cascade_Place(Opening_Size(kind), area, previous, step));
+    window->installEventFilter(this);
+    // Ctrl+W is the frame's "Close Window" for whichever child is active; the
+    // child's own menu keeps Ctrl+F4.
+    const QKeySequence close_key(Qt::CTRL | Qt::Key_W);
+    if (QMenu* system_menu = window->systemMenu())
+        for (QAction* action : system_menu->actions())
+            if (action->shortcuts().contains(close_key)) {
+                QList<QKeySequence> keys = action->shortcuts();
+                keys.removeAll(close_key);
+                action->setShortcuts(keys);
+            }
+    Remember_Place(window);
+    if (sibling_maximized || (saved && saved->Maximized))
+        window->showMaximized();
+    else
+        window->show();
+}
+
+void TMainForm::Remember_Place(const QMdiSubWindow* window) {
+    const TWindow_Kind kind = Child_Kind(window->widget());
+    if (window->isMinimized()) return;
+    if (window->isMaximized()) {
+        // A maximised window keeps the place it had before.
+        TWindow_Place place = Places.Place(kind).value_or(TWindow_Place{window->geometry(), true});
+        place.Maximized = true;
+        Places.Set_Place(kind, place);
+        return;
+    }
+    Places.Set_Place(kind, TWindow_Place{window->geometry(), false});
+}
+
+void TMainForm::Show_Frame() {
+    Places.Load(Options().File_Path());
+    const std::optional<TWindow_Place> saved = Places.Place(TWindow_Kind::Frame);
+    if (saved) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        setGeometry(screen != nullptr ? Fit_Inside(saved->Geometry, screen->availableGeometry())
+                                      : saved->Geometry);
+    }
+    if (saved && saved->Maximized) {
+        showMaximized();
+        return;
+    }
+    show();
+    // Once shown the window's frame is known: the whole window must fit.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (saved && screen != nullptr) {
+        const QRect inner = geometry();
+        const QRect outer = frameGeometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        setGeometry(Fit_Inside(saved->Geometry.marginsAdded(frame), screen->availableGeometry())
+                        .marginsRemoved(frame));
+    }
+}
+
+void TMainForm::Save_Places() {
+    Places.Set_Place(TWindow_Kind::Frame, TWindow_Place{normalGeometry(), isMaximized()});
+    for (QMdiSubWindow* window : Mdi->subWindowList(QMdiArea::CreationOrder)) Remember_Place(window);
+    // A place that cannot be kept is no reason to keep Brindle open.
+    Places.Save(Options().File_Path());
 }
 
 std::vector<TSiteForm*> TMainForm::Site_Windows() const {
@@ -211,7 +322,6 @@ QWidget* TMainForm::Find_Child_Window(TChild_Window_Kind kind, const QString& na
 
 TPageListForm* TMainForm::Create_Page_List() {
     auto* list = new TPageListForm;
-    list->resize(640, 200);
     list->installEventFilter(this);
     connect(list, &TPageListForm::Explore_From_Page_Requested, this, &TMainForm::OpenNamedSite);
     connect(list, &TPageListForm::Mark_As_Common_Link_Requested, this,
@@ -239,6 +349,19 @@ void TMainForm::Update_Page_List(THTML_Page_List& pages, bool renamed) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (const auto* window = qobject_cast<const QMdiSubWindow*>(watched)) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+            case QEvent::Close:
+                Remember_Place(window);
+                break;
+            default:
+                break;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Close) {
         if (auto* list = qobject_cast<TPageListForm*>(watched); list != nullptr && !Quit_Confirmed) {
             if (!list->Close_Query()) {
@@ -256,6 +379,8 @@ TATEForm* TMainForm::Edit_Page(const QString& path, const TError_Log* log) {
         const TEditor_Font font = Options().Editor_Font();
         editor = log != nullptr ? TATEForm::Create_With_Messages(Mdi, *log, path.toStdString(), font)
                                 : TATEForm::Create_With_Text(Mdi, path.toStdString(), font);
+        if (editor != nullptr)
+            if (auto* window = qobject_cast<QMdiSubWindow*>(editor->parentWidget())) Place_Child(window);
     }
     if (editor != nullptr) editor->Bring_Up();
     return editor;
@@ -355,6 +480,11 @@ void TMainForm::FileOpen() {
     if (!path.isEmpty()) OpenNamedSite(path);
 }
 
+void TMainForm::FileCloseWindowClick() {
+    if (QMdiSubWindow* window = Mdi->activeSubWindow() ? Mdi->activeSubWindow() : Mdi->currentSubWindow())
+        window->close();
+}
+
 void TMainForm::FileCloseAllClick() {
     const QList<QMdiSubWindow*> windows = Mdi->subWindowList(QMdiArea::CreationOrder);
     try {
@@ -387,18 +517,28 @@ void TMainForm::Create_Options_Form() {
 
 void TMainForm::OptionsItemClick() { OptionsForm->Show_Form(); }
 
+bool TMainForm::Close_Options_Form() {
+    if (OptionsForm->Close_Form()) return true;
+    // The failure has been shown: the user decides whether the changes go.
+    return Confirm("About to leave Brindle", Quit_Without_Saving_Question);
+}
+
 void TMainForm::FileExit() {
     // The options window closes first, writing the options when they
-    // changed; then the frame asks the quit question.
-    OptionsForm->Close_Form();
+    // changed; then the frame asks the quit question, unless the user has
+    // just chosen to quit without saving them.
+    const bool saved = OptionsForm->Close_Form();
+    if (!saved && !Confirm("About to leave Brindle", Quit_Without_Saving_Question)) return;
     Options_Closed_By_Exit = true;
+    Quit_Without_Saving = !saved;
     close();
     Options_Closed_By_Exit = false;
+    Quit_Without_Saving = false;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (!Quit_Confirmed) {
-        if (!Confirm("About to leave Brindle", "Really Quit Brindle ?")) {
+        if (!Quit_Without_Saving && !Confirm("About to leave Brindle", "Really Quit Brindle ?")) {
             event->ignore();
             return;
         }
@@ -411,11 +551,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
                 return;
             }
         }
-        Quit_Confirmed = true;
         // The options window closes before the frame and writes the options
-        // when they changed. A failed write has been reported; Brindle still
-        // ends, as the user asked.
-        if (!Options_Closed_By_Exit) OptionsForm->Close_Form();
+        // when they changed; when that fails Brindle ends only if the user
+        // lets the changes go.
+        if (!Options_Closed_By_Exit && !Close_Options_Form()) {
+            event->ignore();
+            return;
+        }
+        Quit_Confirmed = true;
         for (TSiteForm* site : Site_Windows()) site->Shut_Down();
     }
     if (Any_Exploring()) {
@@ -425,6 +568,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     OptionsForm->hide();
     if (About != nullptr) About->hide();
+    Save_Places();
     event->accept();
     emit Closed();
 }

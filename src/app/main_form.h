@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/tool_icons.h"
+#include "app/window_places.h"
 
 class QAction;
 class QCheckBox;
@@ -48,6 +49,7 @@ enum class TChild_Window_Kind : std::uint8_t { Editor_Window, Page_List_Window }
 /// The commands of the frame.
 enum class TFrame_Command : std::uint8_t {
     Open_Site,
+    Close_Window,
     Close_All,
     Print_Setup,
     Options,
@@ -61,7 +63,7 @@ enum class TFrame_Command : std::uint8_t {
     Visit_Web_Site,
     About,
 };
-inline constexpr std::size_t Frame_Command_Count = 13;
+inline constexpr std::size_t Frame_Command_Count = 14;
 
 enum class TFrame_Menu : std::uint8_t { File, Window, Help };
 
@@ -79,6 +81,7 @@ struct TFrame_Command_Row {
 // clang-format off
 inline constexpr std::array<TFrame_Command_Row, Frame_Command_Count> Frame_Command_Table = {{
     {TFrame_Command::Open_Site,       TFrame_Menu::File,   "&Open Site...",              "Open an existing file",            "Open Site",                       TTool_Icon::Open_Site,       false},
+    {TFrame_Command::Close_Window,    TFrame_Menu::File,   "&Close Window",              "Close the active window",          "",                                TTool_Icon::Open_Site,       false},
     {TFrame_Command::Close_All,       TFrame_Menu::File,   "Close &All",                 "",                                 "",                                TTool_Icon::Open_Site,       true },
     {TFrame_Command::Print_Setup,     TFrame_Menu::File,   "P&rint Setup...",            "Change printer setup",             "Print Setup|",                    TTool_Icon::Print_Setup,     true },
     {TFrame_Command::Options,         TFrame_Menu::File,   "Options...",                 "",                                 "Options|Set User Options",        TTool_Icon::Options,         true },
@@ -112,6 +115,10 @@ inline constexpr std::string_view Disable_Reporting_Hint =
 
 /// The file of the help page, looked for in the program's folder.
 inline constexpr std::string_view Help_File_Name = "brindle.html";
+
+/// Asked on quitting when the options file could not be written.
+inline constexpr std::string_view Quit_Without_Saving_Question =
+    "The options could not be saved. Quit Brindle without saving them ?";
 
 /// The maker's web page, opened by "Visit the Tallow Web Site".
 inline constexpr std::string_view Maker_Web_Page = "https://www.tallow.example/brindle/";
@@ -153,6 +160,15 @@ public:
     QString Choose_Site_File();
     /// Places a child window in the frame and shows it.
     QMdiSubWindow* Add_Child(QWidget* child);
+    /// Gives a child window that has just joined the frame its place (see
+    /// window_places.h) and shows it; maximised when a sibling is, or when
+    /// the last window of its kind was.
+    void Place_Child(QMdiSubWindow* window);
+    /// Shows the frame where it last was (read from the options file), or
+    /// centred at its opening size the first time.
+    void Show_Frame();
+    /// The places of the frame and its kinds of child window so far.
+    const TWindow_Places& Window_Places() const { return Places; }
 
     /// The folder of the help page, ending in "/".
     const QString& Program_Directory() const { return Program_Folder; }
@@ -185,6 +201,8 @@ signals:
 
 public slots:
     void FileOpen();
+    /// Asks the active child window to close (it asks its own question).
+    void FileCloseWindowClick();
     void FileCloseAllClick();
     void FilePrintSetup();
     void OptionsItemClick();
@@ -224,6 +242,13 @@ private:
     /// Lays the visible, not minimised children out side by side (columns)
     /// or one above the other.
     void Tile(bool side_by_side);
+    /// The part of the client area a child window may take, in the area's
+    /// coordinates.
+    QRect Child_Area() const;
+    /// Notes where a child window now is, as the place of its kind.
+    void Remember_Place(const QMdiSubWindow* window);
+    /// Writes the places of the frame and the children to the options file.
+    void Save_Places();
 
     QString Program_Folder;
     QMdiArea* Mdi = nullptr;
@@ -240,10 +265,17 @@ private:
     /// The entries for the child windows at the end of the Window menu.
     std::vector<QAction*> Window_List;
     QPointer<QMenu> Merged_Menu;
+    TWindow_Places Places;
     bool Quit_Confirmed = false;
     /// FileExit has closed the options window (or tried to) just before
     /// the quit question; closing the frame does not try again.
     bool Options_Closed_By_Exit = false;
+    /// FileExit could not save the options and the user chose to quit
+    /// without them: the quit question has been answered.
+    bool Quit_Without_Saving = false;
+    /// Closes the options window, saving changed options; when that fails,
+    /// asks whether to quit without saving. True to go on quitting.
+    bool Close_Options_Form();
 };
 
 }  // namespace brindle

@@ -126,7 +126,8 @@ TMessage_Layout Message_Layout(const TMessage_Metrics& metrics) {
                               : 0;
 
     TMessage_Layout layout;
-    layout.Client = QSize(std::max(icon_block + metrics.Text.width(), row_width) + 2 * h_margin,
+    layout.Client = QSize(std::max(std::max(icon_block + metrics.Text.width(), row_width) + 2 * h_margin,
+                                   metrics.Caption_Width),
                           text_block_height + button_height + v_spacing + 2 * v_margin);
     if (metrics.Has_Icon) layout.Icon = QRect(h_margin, v_margin, Icon_Size, Icon_Size);
     layout.Text = QRect(QPoint(h_margin + icon_block, v_margin), metrics.Text);
@@ -177,6 +178,13 @@ TMessage_Dialog::TMessage_Dialog(const TMessage_Request& request, QWidget* paren
         measures.Button_Caption_Width =
             std::max(measures.Button_Caption_Width, metrics.horizontalAdvance(caption));
     }
+    // The caption is not cut: title bars set it in bold, beside the
+    // window's icon and three buttons.
+    QFont caption_font = font();
+    caption_font.setBold(true);
+    const int title_bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    measures.Caption_Width =
+        QFontMetrics(caption_font).horizontalAdvance(windowTitle()) + 4 * title_bar + 2 * Caption_Padding;
     Measures = Message_Layout(measures);
 
     if (has_icon) {

@@ -43,6 +43,7 @@ struct TMessage_Metrics {
     bool Has_Icon = false;
     int Button_Count = 0;
     int Button_Caption_Width = 0;  ///< the widest caption; a button is never narrower
+    int Caption_Width = 0;  ///< the window caption with its title bar's buttons; the client is never narrower
 };
 
 /// Lays a message dialog out: margins of 8 dialog units, spacing of 10, buttons

@@ -30,6 +30,7 @@
 #include "options/options.h"
 #include "reports/launch.h"
 #include "reports/message_boxes.h"
+#include "reports/site_listing.h"
 
 namespace brindle {
 
@@ -180,6 +181,8 @@ TSiteForm::TSiteForm(TMainForm& frame, QWidget* parent)
     connect(TreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = TreeView->indexAt(pos);
         if (index.isValid()) TreeView->setCurrentIndex(index);
+        // The status bar names the node the popup acts on, as a click does.
+        TreeViewClick();
         SelectionPopup->popup(TreeView->viewport()->mapToGlobal(pos));
     });
     connect(SelectionPopup, &QMenu::aboutToShow, this, &TSiteForm::SelectionPopupPopup);
@@ -223,6 +226,10 @@ void TSiteForm::Create_Actions() {
         Set_Hint(*action, hint);
         Button_Actions[Slot(entry.Command)] = action;
     }
+
+    // The keys work while the Site menu is in the frame's menu bar.
+    Menu_Action(TSite_Command::Print_Site)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Menu_Action(TSite_Command::Rescan)->setShortcut(QKeySequence(Qt::Key_F5));
 
     Connect_Command(TSite_Command::Open_Site, &TSiteForm::OpenSiteClick);
     Connect_Command(TSite_Command::Close_Site, &TSiteForm::CloseSiteClick);
@@ -326,9 +333,12 @@ void TSiteForm::Redraw() {
 
 void TSiteForm::Request_Stop() {
     if (!Exploring()) return;
+    // The walk waits while the question is open, so that the answer decides
+    // how it ends.
+    Site_State->Set_Held(true);
     const bool stop = Confirm("Are you sure ?", "Really Abort Site Exploration ?");
-    // The exploration may have ended while the question was up.
     if (Exploring()) Site_State->Set_Stop_Requested(stop);
+    Site_State->Set_Held(false);
 }
 
 void TSiteForm::Slow_Down() {
@@ -364,6 +374,13 @@ void TSiteForm::Explorer_Finished() {
         // The links of the tree now name the files a rename run renamed.
         Site_State->Follow_Renamed_Files();
         Set_Running_Controls(false);
+        if (Print_After_Exploring) {
+            Print_After_Exploring = false;
+            // Once this step is over: the print dialog waits for the user.
+            QTimer::singleShot(0, this, [this] {
+                if (!Exploring() && !Close_Requested) Print_Site(this, *Site_State);
+            });
+        }
     }
     emit Exploration_Ended();
 }
@@ -502,6 +519,14 @@ void TSiteForm::closeEvent(QCloseEvent* event) {
 
 void TSiteForm::PopupPrintSiteClick() {
     if (Exploring()) return;
+    // Options that reach further than the last exploration (a greater Depth,
+    // links now shown) would cut the listing short: the site is drawn again
+    // first, and printed once that has ended.
+    if (!Whole_Site_Listing(*Site_State, Options())) {
+        Redraw();
+        Print_After_Exploring = Exploring();
+        if (Print_After_Exploring) return;
+    }
     Print_Site(this, *Site_State);
 }
 

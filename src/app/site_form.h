@@ -239,6 +239,8 @@ private:
     TExploreThread* Explorer = nullptr;
     bool Close_Requested = false;
     bool Close_Confirmed = false;
+    /// "Print Site..." started the exploration that runs: print at its end.
+    bool Print_After_Exploring = false;
     int Column_Width = 0;
     /// The node to scroll to once the window thread is free; null for none.
     const TSite_Tree_Node* Scroll_Target = nullptr;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <optional>
 #include <stdexcept>
 
 #include "app/printer_setup.h"
@@ -15,9 +16,15 @@
 namespace brindle {
 
 void Print_Site(QPrinter& printer, const TSite_Exploration& site, const TOptions& options) {
-    const std::vector<TPrint_Line> lines = Site_Listing(site, options);
+    // The whole listing is made before the printer is opened: one that
+    // cannot be finished prints nothing and leaves no file.
+    const std::optional<std::vector<TPrint_Line>> lines = Whole_Site_Listing(site, options);
+    if (!lines) {
+        Report_Exception(EPrintFailure(), Site_Listing_Area, Site_Listing_Place, Site_Listing_Abort_Context);
+        return;
+    }
     QString error;
-    if (!Print_Lines(printer, lines, &error))
+    if (!Print_Lines(printer, *lines, &error))
         Report_Exception(std::runtime_error(error.toStdString()), Site_Listing_Area, Site_Listing_Place,
                          Site_Listing_Abort_Context);
 }

@@ -12,10 +12,11 @@ class TOptions;
 class TSite_Exploration;
 
 /// Prints the listing of `site` with the options' Depth, view options and
-/// common links on `printer`, already set up by the print dialog. A failure
-/// of the printer ends the listing and is reported as "Continuing after
-/// Exception" (3/900, "Aborting Print."); what was printed before it comes
-/// out. Call on the window thread, while the site is not being explored.
+/// common links on `printer`, already set up by the print dialog. A listing
+/// that needs a page the site does not hold, or a failure of the printer, is
+/// reported as "Continuing after Exception" (3/900, "Aborting Print."); the
+/// first prints nothing, the second what came before it (and leaves no
+/// file). Call on the window thread, while the site is not being explored.
 void Print_Site(QPrinter& printer, const TSite_Exploration& site, const TOptions& options);
 
 /// Shows the print dialog over `parent` and, when the user confirms it,

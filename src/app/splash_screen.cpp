@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -61,6 +62,31 @@ void TSplashScreen::Ready() {
     OK->setDefault(true);
     OK->setFocus();
     Paint_Now();
+    if (isVisible()) qApp->installEventFilter(this);
+}
+
+void TSplashScreen::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (OK->isEnabled() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TSplashScreen::eventFilter(QObject* watched, QEvent* event) {
+    // The user has turned to another window: this one goes out of the way.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget != nullptr && widget->window() != this) close();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSplashScreen::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
 }
 
 void TSplashScreen::Paint_Now() {

@@ -22,13 +22,20 @@ public:
 
     /// Moves the progress bar to step and paints the window at once.
     void Set_Progress(int step);
-    /// The start-up is over: "Brindle is Ready", OK enabled.
+    /// The start-up is over: "Brindle is Ready", OK enabled. From then on
+    /// Enter and Esc close the window too, and so does the first click or
+    /// key in any other window: it never stays above a frame in use.
     void Ready();
 
     QProgressBar* LoadProgress() const { return Progress; }
     QLabel* WaitLabel() const { return Wait; }
     QLabel* Version_Label() const { return Version; }
     QPushButton* OK_Button() const { return OK; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     /// Paints the window now, before the start-up goes on.

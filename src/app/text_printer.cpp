@@ -1,10 +1,14 @@
 #include "app/text_printer.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 #include "app/page_text.h"
 #include "app/printer_setup.h"
@@ -57,6 +61,16 @@ bool TText_Printer::Write_Line(const TPrint_Line& line) {
 }
 
 bool Print_Lines(QPrinter& printer, const std::vector<TPrint_Line>& lines, QString* error) {
+    // Lines never run to the paper's edge: a page without margins of its own
+    // gets some.
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    if (std::min({margins.left(), margins.top(), margins.right(), margins.bottom()}) <
+        Least_Print_Margin_Mm) {
+        const double m = Least_Print_Margin_Mm;
+        printer.setPageMargins(QMarginsF(std::max(margins.left(), m), std::max(margins.top(), m),
+                                         std::max(margins.right(), m), std::max(margins.bottom(), m)),
+                               QPageLayout::Millimeter);
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error) {
@@ -81,6 +95,8 @@ bool Print_Lines(QPrinter& printer, const std::vector<TPrint_Line>& lines, QStri
         done = false;
         if (error) *error = QStringLiteral("The print job could not be finished");
     }
+    // A job that failed part of the way leaves no partial file behind.
+    if (!done && !printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
     return done;
 }
 

@@ -49,10 +49,14 @@ private:
     int Pages = 1;
 };
 
-/// Opens `printer` as a text device, writes the lines and closes it, which
-/// ends the job. False, with the reason in `error`, when the printer cannot
-/// be opened or a page cannot be started; the lines written before then are
-/// printed.
+/// The least margin of a printed page, on each side.
+inline constexpr double Least_Print_Margin_Mm = 15.0;
+
+/// Opens `printer` as a text device (first widening its page margins to
+/// Least_Print_Margin_Mm where they are narrower), writes the lines and closes
+/// it, which ends the job. False, with the reason in `error`, when the printer
+/// cannot be opened or a page cannot be started; the lines written before
+/// then are printed on a printer, and an output file is removed.
 bool Print_Lines(QPrinter& printer, const std::vector<TPrint_Line>& lines, QString* error = nullptr);
 
 /// Sets up a printer for the print dialog: the printer and page chosen last

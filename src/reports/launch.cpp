@@ -1,7 +1,9 @@
 #include "reports/launch.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -90,7 +92,25 @@ std::string Document_Extension(std::string_view document) {
     return std::string(document.substr(dot));
 }
 
+/// Why a program could not be started, as far as the file shows.
+std::string Start_Failure_Reason(const std::string& program) {
+    if (program.find('/') == std::string::npos) return "no program of that name was found";
+    struct stat status {};
+    if (::stat(program.c_str(), &status) != 0) return "there is no such file";
+    if (S_ISDIR(status.st_mode)) return "it is a folder, not a program";
+    if (::access(program.c_str(), X_OK) != 0) return "the file may not be run as a program";
+    return "the system could not start it";
+}
+
 }  // namespace
+
+std::string Not_Started_Message(const std::string& program, const std::string& document) {
+    if (program.empty())
+        return std::string(Not_Started_Text) + "none is set for file " + document +
+               ", and the desktop names no program for \".html\" files. " + std::string(Not_Started_Hint);
+    return std::string(Not_Started_Text) + program + " for file " + document + " (" +
+           Start_Failure_Reason(program) + "). " + std::string(Not_Started_Hint);
+}
 
 std::shared_ptr<TProcess_Launcher> Set_Process_Launcher(std::shared_ptr<TProcess_Launcher> launcher) {
     if (!launcher) launcher = std::make_shared<TSpawn_Launcher>();
@@ -136,8 +156,8 @@ void TLink::Open_Page(TLaunch_Kind kind, const std::string& document) {
             // One DDE server cannot show the page twice: two copies of the
             // same browser are both started.
             if (both && first_service == second_service) {
-                Shell_Open(options.Program_Path(TProgram::Browser1), document);
-                Shell_Open(options.Program_Path(TProgram::Browser2), document);
+                Start_Configured(options.Program_Path(TProgram::Browser1), document);
+                Start_Configured(options.Program_Path(TProgram::Browser2), document);
                 break;
             }
             Open_With(first_service, options.Program_Path(TProgram::Browser1), document);
@@ -162,7 +182,16 @@ void TLink::Open_With(std::string_view service, const std::string& program_path,
         Conversation->Connect(Service_Name_Upper, Activate_Topic);
         return;
     }
-    Shell_Open(program_path, document);
+    Start_Configured(program_path, document);
+}
+
+void TLink::Start_Configured(const std::string& program_path, const std::string& document) {
+    std::string program = program_path;
+    // No program set: the desktop's program for web pages stands in.
+    if (program.empty() && Environment.Default_Application)
+        program = Environment.Default_Application(".html");
+    if (program.empty() || !Environment.Launcher->Start(program, {document}, Folder_Of(program)))
+        Show_Warning(Not_Started_Caption, Not_Started_Message(program, document));
 }
 
 void TLink::Shell_Open(const std::string& program_path, const std::string& document) {
@@ -176,7 +205,7 @@ void TLink::Shell_Open(const std::string& program_path, const std::string& docum
         return;
     }
     if (!launcher.Start(program_path, {document}, Folder_Of(program_path)))
-        Show_Warning(Not_Started_Caption, std::string(Not_Started_Text) + program_path + " for file " + document);
+        Show_Warning(Not_Started_Caption, Not_Started_Message(program_path, document));
 }
 
 void Open_Page_In(TLaunch_Kind kind, const std::string& document) {

@@ -101,6 +101,14 @@ inline constexpr std::string_view Not_Started_Caption = "Application Not Started
 /// The warning's text; the program path, " for file " and the document follow.
 inline constexpr std::string_view Not_Started_Text = "Failed to start requested application; ";
 
+/// What the warning adds after the program and the document: where the
+/// programs are chosen.
+inline constexpr std::string_view Not_Started_Hint = "Choose the program in Options / Applications.";
+
+/// The warning's text for a program (empty: none is set) that could not be
+/// started for document, saying why.
+std::string Not_Started_Message(const std::string& program, const std::string& document);
+
 /// The program of the desktop's own opener, started for a document whose
 /// type has no program of its own.
 inline constexpr std::string_view Desktop_Opener = "xdg-open";
@@ -143,6 +151,10 @@ public:
     /// Starts the program at `program_path` with `document` as its argument;
     /// an empty path starts the desktop's program for the document.
     void Shell_Open(const std::string& program_path, const std::string& document);
+    /// Starts a configured browser or editor with `document`; an empty path
+    /// stands for the desktop's program for ".html" files. A program that
+    /// cannot be started, or none at all, is reported in a warning.
+    void Start_Configured(const std::string& program_path, const std::string& document);
 
     /// The program path of the current request.
     const std::string& Program_Path() const { return Program; }

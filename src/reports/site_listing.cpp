@@ -82,6 +82,18 @@ std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOpti
     return std::move(lister.Lines);
 }
 
+std::optional<std::vector<TPrint_Line>> Whole_Site_Listing(const TSite_Exploration& site,
+                                                           const TOptions& options) {
+    TSite_Lister lister(site.Pages(), options);
+    lister.Header(site.Root().Path);
+    try {
+        lister.Write_The_Web(0, site.Root(), options.Depth());
+    } catch (const EPrintFailure&) {
+        return std::nullopt;
+    }
+    return std::move(lister.Lines);
+}
+
 std::string Print_Line_Text(const TPrint_Line& line) {
     std::string text;
     for (const TPrint_Run& run : line) text += run.Text;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ inline constexpr std::string_view Site_Listing_Abort_Context = "Aborting Print."
 /// needs a page the site does not hold, the failure is reported as "Continuing
 /// after Exception" and the lines made so far are returned.
 std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOptions& options);
+
+/// The whole listing as Site_Listing makes it, or nullopt, with nothing
+/// reported, when it needs a page the site does not hold: the options reach
+/// further than the last exploration did.
+std::optional<std::vector<TPrint_Line>> Whole_Site_Listing(const TSite_Exploration& site,
+                                                           const TOptions& options);
 
 /// The text of a line, its runs joined.
 std::string Print_Line_Text(const TPrint_Line& line);

@@ -193,6 +193,8 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         ended_early = true;
     }
 
+    // A question whether to stop that is still open decides how the walk ended.
+    Wait_While_Held();
     Counts.Clear();
     for (std::size_t i = 0; i < Page_List.Count(); ++i) Counts.Add(Page_List.Item(i).Log.Counts());
     const bool stopped = ended_early || Stop_Requested_Flag.load();
@@ -237,6 +239,22 @@ void TSite_Exploration::Pause_While_Slowed() const {
         if (!Slowed_Flag.load() || Stop_Requested_Flag.load()) return;
         std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(until - now, Slowed_Pause));
     }
+}
+
+void TSite_Exploration::Set_Held(bool held) {
+    {
+        const std::lock_guard<std::mutex> lock(Hold_Lock);
+        Held_Flag.store(held);
+    }
+    Hold_Changed.notify_all();
+}
+
+void TSite_Exploration::Wait_While_Held() const {
+    if (!Held_Flag.load()) return;
+    // A stop request does not notify: it is seen within one short wait.
+    std::unique_lock<std::mutex> lock(Hold_Lock);
+    while (Held_Flag.load() && !Stop_Requested_Flag.load())
+        Hold_Changed.wait_for(lock, std::chrono::milliseconds(10));
 }
 
 void TSite_Exploration::Judge_Anchor(TExpanded_URL& link, const THtml_Page& target) const {
@@ -317,6 +335,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
         }
     }
     if (walked_page == nullptr && Slowed_Flag.load()) Pause_While_Slowed();
+    Wait_While_Held();
 
     THtml_Page* found_page = walked_page;
     if (found_page == nullptr || found_page->Links_Released) {

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -174,6 +176,11 @@ public:
     /// runs at full speed again at once.
     void Set_Slowed(bool slowed) { Slowed_Flag.store(slowed); }
     bool Slowed() const { return Slowed_Flag.load(); }
+    /// While held, the walk waits before the next page it would read, and
+    /// before it ends and reports its status; released, or asked to stop, it
+    /// goes on at once. The window holds it while it asks whether to stop.
+    void Set_Held(bool held);
+    bool Held() const { return Held_Flag.load(); }
     bool Exploring() const { return Exploring_Flag.load(); }
 
     /// Whether explorations read the pages the walk comes to next ahead of it,
@@ -238,6 +245,8 @@ private:
     THtml_Page& Page_For(const TExpanded_URL& link, const TInspection_Settings& settings);
     /// The pause of a slowed walk, cut short once it is no longer slowed or is stopped.
     void Pause_While_Slowed() const;
+    /// Waits while the walk is held and not asked to stop.
+    void Wait_While_Held() const;
 
     std::unique_ptr<TExpanded_URL> Root_Link;
     bool Has_Root_Flag = false;
@@ -264,6 +273,9 @@ private:
     std::atomic<bool> Exploring_Flag{false};
     std::atomic<bool> Stop_Requested_Flag{false};
     std::atomic<bool> Slowed_Flag{false};
+    std::atomic<bool> Held_Flag{false};
+    mutable std::mutex Hold_Lock;
+    mutable std::condition_variable Hold_Changed;
     bool Renaming = false;
     std::uint8_t Rename_To = 2;
     /// The files the last rename run renamed: old path, new path.

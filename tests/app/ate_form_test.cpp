@@ -130,6 +130,46 @@ TEST_F(ATE_Form, Two_Messages_At_One_Place_Highlight_Once_And_Are_Both_Listed) {
     EXPECT_EQ(Highlighted(*form), QStringList{"<BODY>"});
 }
 
+TEST_F(ATE_Form, The_Selected_Messages_Range_Stands_Out_Inside_A_Wider_Highlight) {
+    auto form = Open("page.html", Small_Page);
+    form->Load_Messages(TMessage_List{Located(1, 1, 3, 7, "Element <BODY> enclosing <FONT>"),
+                                      Located(2, 5, 2, 17, "Unknown attribute"), Unlocated("No title")});
+    const std::vector<THighlight_Range> red = form->Highlights();
+    ASSERT_EQ(red.size(), 2u);
+    const auto text_of = [&](const THighlight_Range& range) {
+        QTextCursor cursor(form->Editor()->document());
+        cursor.setPosition(range.First);
+        cursor.setPosition(range.Last, QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    };
+    const auto mark_format = [&] { return form->Editor()->extraSelections().back().format; };
+    auto* list = form->AnnotationListView();
+
+    // The first row is selected when the messages come: its range is marked.
+    EXPECT_EQ(form->Selected_Highlight(), red[0]);
+    // The message inside the body: only its own characters are marked, in a
+    // colour of their own over the red of the body.
+    list->setCurrentItem(list->topLevelItem(1));
+    ASSERT_TRUE(form->Selected_Highlight());
+    EXPECT_EQ(text_of(*form->Selected_Highlight()), "<FONT SIZE=9>");
+    EXPECT_EQ(form->Highlights(), red);
+    EXPECT_EQ(form->Editor()->extraSelections().size(), 3);
+    EXPECT_NE(mark_format().background().style(), Qt::NoBrush);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(form->Editor()->extraSelections()[i].format.background(), mark_format().background());
+
+    // Clearing the highlights leaves the mark of the selected message.
+    form->Clear_Highlights();
+    EXPECT_TRUE(form->Highlights().empty());
+    EXPECT_FALSE(form->Speed(TSpeed_Button::SpeedClearHighlight)->isEnabled());
+    EXPECT_EQ(text_of(*form->Selected_Highlight()), "<FONT SIZE=9>");
+    // A message without a position marks nothing.
+    list->setCurrentItem(list->topLevelItem(2));
+    EXPECT_EQ(form->Selected_Highlight(), std::nullopt);
+    EXPECT_TRUE(form->Editor()->extraSelections().isEmpty());
+    EXPECT_FALSE(form->Modified());
+}
+
 TEST_F(ATE_Form, A_Message_Over_Several_Lines_Highlights_Them_All) {
     auto form = Open("page.html", "<A TITLE=\"one\ntwo\" HREF=x>y</A>\n");
     form->Load_Messages(TMessage_List{Located(0, 1, 1, 12, "Tag over two lines")});
@@ -391,7 +431,7 @@ TEST_F(ATE_Form, Menus_Hold_The_Commands_In_Order_With_Separators) {
         for (const QAction* action : menu->actions()) texts.push_back(action->isSeparator() ? "-" : action->text());
         return texts;
     };
-    EXPECT_EQ(form->Page_Menu()->title(), "Page");
+    EXPECT_EQ(form->Page_Menu()->title(), "&Page");
     EXPECT_EQ(captions(form->Page_Menu()),
               (QStringList{"Open Page in Browser(s)", "Open Page in HTML Editor", "-", "&Save Page", "Save Page &As...",
                            "-", "&Save Inspection Report to File...", "-", "Print Page...",

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -46,6 +47,13 @@ void When_Modal_Appears(std::function<void(T*)> action, int timeout_ms = 5000) {
 /// the focus it only selects the file in the listing, which may not have been
 /// read yet, and the dialog then chooses nothing and stays open.
 inline void Choose_In_File_Dialog(QFileDialog* dialog, const QString& path) {
+    // A file the dialog was opened with is put back into the name box once
+    // the folder has been read: the name is typed after that.
+    if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+        const QString folder = dialog->directory().absolutePath();
+        static_cast<void>(QTest::qWaitFor([&] { return model->rowCount(model->index(folder)) > 0; }, 2000));
+        QApplication::processEvents();
+    }
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         name->setText(path);
     else

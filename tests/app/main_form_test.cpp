@@ -495,7 +495,8 @@ TEST_F(Main_Form_Test, A_Failed_Save_Is_Shown_And_Keeps_The_Options_Window_Open)
             EXPECT_TRUE(Options().Options_Changed());
         }
 
-        // Quitting reports the failure once more and still ends Brindle.
+        // Quitting reports the failure once more and ends Brindle once the
+        // user lets the changes go.
         QSignalSpy closed(Frame.get(), &TMainForm::Closed);
         const std::size_t shown = Presenter->Messages().size();
         Presenter->Answer(TMessage_Result::OK);
@@ -505,6 +506,7 @@ TEST_F(Main_Form_Test, A_Failed_Save_Is_Shown_And_Keeps_The_Options_Window_Open)
         ASSERT_EQ(messages.size(), shown + 2);
         EXPECT_EQ(messages[shown].Caption, "Error");
         EXPECT_EQ(messages[shown + 1].Caption, "About to leave Brindle");
+        EXPECT_EQ(messages[shown + 1].Text, Quit_Without_Saving_Question);
         EXPECT_EQ(closed.count(), 1);
         EXPECT_FALSE(form->isVisible());
     }
@@ -625,7 +627,7 @@ TEST_F(Main_Form_Test, Edit_Page_In_Brindle_Opens_One_Editor_Per_Page) {
     Frame->Mdi_Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(editor->parentWidget()));
     QStringList titles;
     for (QAction* action : Frame->menuBar()->actions()) titles << action->text();
-    EXPECT_EQ(titles, QStringList({"&File", "Page", "&Window", "&Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Page", "&Window", "&Help"}));
 }
 
 TEST_F(Main_Form_Test, The_Popup_Opens_Files_With_The_Configured_Programs) {

@@ -166,17 +166,41 @@ TEST_F(Launch, A_Named_Program_That_Does_Not_Start_Is_Reported_And_The_Second_Br
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Caption, "Application Not Started");
     EXPECT_EQ(messages[0].Text,
-              "Failed to start requested application; /opt/one/browser for file /srv/my site/index.html");
+              "Failed to start requested application; /opt/one/browser for file /srv/my site/index.html "
+              "(there is no such file). Choose the program in Options / Applications.");
     EXPECT_EQ(messages[0].Kind, TMessage_Kind::Warning);
 }
 
-TEST_F(Launch, A_Desktop_Program_That_Does_Not_Start_Goes_Unreported) {
+TEST_F(Launch, Without_A_Program_Set_The_Desktops_Browser_Is_Used_And_A_Failure_Is_Shown) {
+    // No browser or editor set: the desktop's program for ".html" files,
+    // never the opener that fails out of sight.
     Programs("", "", "", false);
+    Open_Page_In(Environment(), TLaunch_Kind::Launch_Editor, Page);
+    EXPECT_EQ(Log, (Calls{"default .html", "start /usr/bin/viewer [" + Page + "] in /usr/bin", "close"}));
+    EXPECT_TRUE(Presenter->Messages().empty());
+
+    Log.clear();
     Launcher->Failing = {"/usr/bin/viewer", "xdg-open"};
     Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page);
-    EXPECT_EQ(Log, (Calls{"default .html", "start /usr/bin/viewer [" + Page + "] in /usr/bin",
-                          "start xdg-open [" + Page + "] in ", "close"}));
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_EQ(Log, (Calls{"default .html", "start /usr/bin/viewer [" + Page + "] in /usr/bin", "close"}));
+
+    Log.clear();
+    Default_Program.clear();
+    Open_In_First_Browser(Environment(), "https://www.tallow.example/brindle/");
+    EXPECT_EQ(Log, (Calls{"default .html", "close"}));
+
+    const auto messages = Presenter->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Caption, "Application Not Started");
+    EXPECT_EQ(
+        messages[0].Text.rfind("Failed to start requested application; /usr/bin/viewer for file " + Page, 0),
+        0u);
+    EXPECT_EQ(messages[1].Caption, "Application Not Started");
+    EXPECT_EQ(
+        messages[1].Text,
+        "Failed to start requested application; none is set for file https://www.tallow.example/brindle/, "
+        "and the desktop names no program for \".html\" files. Choose the program in Options / "
+        "Applications.");
 }
 
 TEST_F(Launch, The_First_Browser_Alone_Opens_Help_Whatever_Use_Both_Says) {

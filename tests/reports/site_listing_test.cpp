@@ -138,6 +138,17 @@ TEST_F(Site_Listing_Test, A_Page_The_Exploration_Did_Not_Reach_Ends_The_Listing_
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Caption, "Continuing after Exception");
     EXPECT_EQ(messages[0].Text, "Exception handled at 3/900: Aborting Print. Site Print Failure");
+
+    // The whole listing is not to be had, and saying so reports nothing.
+    EXPECT_EQ(Whole_Site_Listing(Site, Options), std::nullopt);
+    EXPECT_EQ(Presenter->Messages().size(), 1u);
+    // Explored again with the new depth, it is the listing itself.
+    ASSERT_TRUE(Site.Begin_Scan());
+    Site.Execute(Sink, Options);
+    const std::optional<Lines> whole = Whole_Site_Listing(Site, Options);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, Site_Listing(Site, Options));
+    EXPECT_EQ(Presenter->Messages().size(), 1u);
 }
 
 TEST_F(Site_Listing_Test, A_Repeated_Missing_Page_Is_Struck_Out) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "site/exploration_fixture.h"
 
@@ -141,6 +143,37 @@ TEST_F(Site_Exploration, A_Stop_Or_Slow_Down_Asked_For_After_The_End_Does_Not_Ca
     Site.Execute(second, Options);
     EXPECT_EQ(second.Nodes, first.Nodes);
     EXPECT_EQ(Site.Status(), first.Statuses.back());
+}
+
+TEST_F(Site_Exploration, A_Held_Walk_Reads_No_Page_Until_Released_And_A_Stop_Then_Ends_It_Early) {
+    /// Counts the pages walked, as seen from another thread.
+    class TCounting_Sink final : public TRecording_Sink {
+    public:
+        void Page_Walked(const THtml_Page& page) override {
+            ++Pages;
+            TRecording_Sink::Page_Walked(page);
+        }
+        std::atomic<int> Pages{0};
+    };
+    const std::string a = Page("a.html", "A", "<A HREF=b.html>b</A>");
+    Page("b.html", "B", "text");
+    Site.Set_Root(a);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        TCounting_Sink sink;
+        ASSERT_TRUE(Site.Begin_Scan());
+        Site.Set_Held(true);
+        std::thread walker([&] { Site.Execute(sink, Options); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(sink.Pages.load(), 0);
+        EXPECT_TRUE(Site.Exploring());
+        if (stop) Site.Set_Stop_Requested(true);
+        Site.Set_Held(false);
+        walker.join();
+        EXPECT_EQ(Site.Status().rfind(stop ? Terminated_Status : Complete_Status, 0), 0u) << Site.Status();
+        EXPECT_EQ(sink.Pages.load(), stop ? 1 : 2);
+        Site.Drop_All_Pages();
+    }
 }
 
 TEST(Slowed_Pause, Is_A_Multiple_Of_The_Time_Of_The_Page_Before_And_Never_Below_The_Least) {
