@@ -55,6 +55,9 @@ struct TInspection_Settings {
     bool Standards = false;
     /// The elements that the chosen standard levels and extensions allow.
     TElement_Set Permitted;
+    /// The largest file read as a page, in bytes; a larger one is refused
+    /// with a system message. 0 for no limit.
+    std::int64_t Page_Size_Limit = 0;
 
     friend constexpr bool operator==(const TInspection_Settings&, const TInspection_Settings&) = default;
 };

@@ -35,6 +35,11 @@ inline constexpr std::size_t Max_Text_Length = 1023;
 /// The most entries a list read from the file can have, so that a damaged
 /// Count cannot exhaust the memory.
 inline constexpr std::int64_t Max_List_Count = 1000;
+/// The most bytes the options file may hold: a larger file, like anything
+/// that is not a regular file, is neither read nor replaced.
+inline constexpr std::size_t Max_Options_File_Size = 4 * 1024 * 1024;
+/// The caption of the warning that the options file was not read.
+inline constexpr std::string_view Options_Not_Read_Caption = "Options file not read";
 /// The error of a save that failed; %s is the path of the file.
 inline constexpr std::string_view Write_Failure_Text = "Unable to write to %s";
 
@@ -48,16 +53,17 @@ public:
 /// integers (radio groups their index), the rest texts, and the two lists a
 /// count followed by texts.
 enum class TFile_Value : std::uint8_t {
-    Warning,         ///< the fixed warning text; written, never read
-    Version,         ///< "Brindle Version " and Version_Text; written, never read
-    Check_Box,       ///< Index is a TCheck_Box
-    Number,          ///< Index is a TNumber_Option
-    Program_Path,    ///< Index is a TProgram
-    Common_Links,    ///< a list: Count, then F0, F1, ...
-    History,         ///< a list: Count, then F0, F1, ...
-    Font_Name,       ///< the name of the editor font
-    Font_Size,       ///< the size of the editor font in points
-    Last_Directory,  ///< the folder of the last page opened or saved
+    Warning,          ///< the fixed warning text; written, never read
+    Version,          ///< "Brindle Version " and Version_Text; written, never read
+    Check_Box,        ///< Index is a TCheck_Box
+    Number,           ///< Index is a TNumber_Option
+    Program_Path,     ///< Index is a TProgram
+    Common_Links,     ///< a list: Count, then F0, F1, ...
+    History,          ///< a list: Count, then F0, F1, ...
+    Font_Name,        ///< the name of the editor font
+    Font_Size,        ///< the size of the editor font in points
+    Last_Directory,   ///< the folder of the last page opened or saved
+    Page_Size_Limit,  ///< the largest page read, in megabytes
 };
 
 /// One entry of the options file.
@@ -90,7 +96,7 @@ constexpr TOptions_File_Row Other(std::string_view section, std::string_view key
     return {section, key, value, 0};
 }
 
-constexpr std::array<TOptions_File_Row, 46> Make_Options_File_Table() {
+constexpr std::array<TOptions_File_Row, 47> Make_Options_File_Table() {
     // clang-format off
     return {{
         Other  ("WARNING",      "WARNING",     V::Warning),
@@ -98,6 +104,7 @@ constexpr std::array<TOptions_File_Row, 46> Make_Options_File_Table() {
         Number ("Exploration",  "Depth",       N::Depth),
         Number ("Exploration",  "Expand",      N::Expand),
         Box    ("Exploration",  "HTTP",        B::TraverseHTTP),
+        Other  ("Exploration",  "MaxPageMB",   V::Page_Size_Limit),
         Box    ("View",         "RemoteFiles", B::ShowRemoteFiles),
         Box    ("View",         "Anchors",     B::ShowAnchors),
         Box    ("View",         "MailTo",      B::ShowMailTo),
@@ -146,7 +153,7 @@ constexpr std::array<TOptions_File_Row, 46> Make_Options_File_Table() {
 
 /// Every entry of the file, in the order of writing and of reading. A new
 /// file has its sections in this order.
-inline constexpr std::array<TOptions_File_Row, 46> Options_File_Table =
+inline constexpr std::array<TOptions_File_Row, 47> Options_File_Table =
     detail::options_file::Make_Options_File_Table();
 
 namespace detail::options_file {
@@ -166,8 +173,8 @@ constexpr bool Every_Value_Stored_Once() {
         if (Count_Rows(V::Number, static_cast<std::uint8_t>(i)) != 1) return false;
     for (std::size_t i = 0; i < Program_Count; ++i)
         if (Count_Rows(V::Program_Path, static_cast<std::uint8_t>(i)) != 1) return false;
-    for (V value :
-         {V::Warning, V::Version, V::Common_Links, V::History, V::Font_Name, V::Font_Size, V::Last_Directory})
+    for (V value : {V::Warning, V::Version, V::Common_Links, V::History, V::Font_Name, V::Font_Size,
+                    V::Last_Directory, V::Page_Size_Limit})
         if (Count_Rows(value, 0) != 1) return false;
     return true;
 }
@@ -207,5 +214,9 @@ std::string Options_File_Path(std::string_view config_home, std::string_view hom
 
 /// The options file of this user, from XDG_CONFIG_HOME and the home folder.
 std::string Options_File_Path();
+
+/// The text of the warning that the options file at `path` was not read, for
+/// the reason given: it names the file and says the defaults are used.
+std::string Options_Not_Read_Text(std::string_view path, std::string_view reason);
 
 }  // namespace brindle
