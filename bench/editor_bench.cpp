@@ -3,7 +3,8 @@
 // thread is then kept busy at worst (a 10 ms timer's delay), and the processor
 // time the program uses while the editor stands idle and shown.
 //
-// Usage: editor_bench [--seconds S] [MB]   (default 5 seconds idle, 30 MB)
+// Usage: editor_bench [--seconds S] [--shape N] [MB]
+//   (default 5 seconds idle, every shape, 30 MB; --shape 0, 1 or 2 runs one)
 // Runs on the platform Qt picks (offscreen unless told otherwise).
 #include <sys/resource.h>
 
@@ -61,7 +62,7 @@ double Run_Loop(double seconds) {
     return static_cast<double>(worst);
 }
 
-int Run(double idle_seconds, long long megabytes) {
+int Run(double idle_seconds, long long megabytes, int only_shape) {
     QTemporaryDir folder;
     const std::vector<TShape> shapes = {
         {"ordinary lines",
@@ -75,7 +76,9 @@ int Run(double idle_seconds, long long megabytes) {
     settings.Log_Settings.Message_Limit = 99;
     const auto size = static_cast<std::size_t>(megabytes) * 1024 * 1024;
     std::printf("%-24s %8s %10s %14s %16s\n", "shape", "page MB", "open s", "worst wait ms", "idle CPU %");
-    for (const TShape& shape : shapes) {
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        if (only_shape >= 0 && static_cast<std::size_t>(only_shape) != index) continue;
+        const TShape& shape = shapes[index];
         const std::string path = (folder.path() + QStringLiteral("/page.html")).toStdString();
         {
             std::ofstream out(path, std::ios::binary);
@@ -116,10 +119,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     double seconds = 5;
     long long megabytes = 30;
+    int shape = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (arg == "--shape" && i + 1 < argc)
+            shape = std::atoi(argv[++i]);
         else
             megabytes = std::atoll(argv[i]);
     }
@@ -129,5 +135,5 @@ int main(int argc, char** argv) {
     }
     // Questions and notices go to standard error.
     brindle::Set_Message_Presenter(std::make_shared<brindle::TStream_Presenter>(stderr));
-    return brindle::Run(seconds, megabytes);
+    return brindle::Run(seconds, megabytes, shape);
 }

@@ -1,6 +1,6 @@
 // Reading a large options file: the entries of the options sections, a long
-// list of common links and many lines besides (kept by the reader, never
-// read). Each read of an entry must take the same short time however long the
+// list of common links and many lines besides in the same section (kept by
+// the reader, never read). Each read of an entry must take the same short time however long the
 // file is, so that loading grows with the file, not with its square.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,12 +16,12 @@
 namespace brindle {
 namespace {
 
-/// An options file of `lines` lines in all, with 1,000 common links.
+/// An options file of `lines` lines in all, with 1,000 common links and the
+/// other lines in their section after them (entries nobody reads).
 std::string Large_Options_File(std::int64_t lines) {
     std::string text = "[Exploration]\nDepth=3\n[Links]\nHide=1\nCount=1000\n";
     for (int i = 0; i < 1000; ++i)
         text += "F" + std::to_string(i) + "=/site/common/link" + std::to_string(i) + ".html\n";
-    text += "[Notes]\n";
     for (std::int64_t i = 1007; i < lines; ++i) text += "note" + std::to_string(i) + "=kept as it is\n";
     return text;
 }
@@ -41,8 +41,8 @@ void BM_Load_Large_Options_File(benchmark::State& state) {
 }
 BENCHMARK(BM_Load_Large_Options_File)
     ->Arg(10'000)
+    ->Arg(30'000)
     ->Arg(100'000)
-    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
