@@ -1,6 +1,9 @@
 // Tokenizing and pairing pages full of tags whose end tags were left out.
 // Pairing must stay linear: a FONT start tag is never closed implicitly, so a
 // naive closer search would walk to the end of the page for every one of them.
+// And splitting pages into lines, whatever their line ends: "x" and a line end
+// repeated, with LF, CR, CR LF or the three in turn. Each must take time in
+// proportion to the page.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,6 +50,30 @@ void BM_Tokenize_Unclosed_Tags(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_Tokenize_Unclosed_Tags)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// The line end of each shape of BM_Split_Lines; "mixed" takes the three in turn.
+constexpr const char* Line_End_Shapes[] = {"\n", "\r", "\r\n", "mixed"};
+
+void BM_Split_Lines(benchmark::State& state) {
+    const std::string shape = Line_End_Shapes[state.range(0)];
+    const auto lines = static_cast<std::size_t>(state.range(1));
+    std::string text;
+    text.reserve(lines * 3);
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += 'x';
+        text += shape != "mixed" ? shape : i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r" : "\r\n";
+    }
+    for (auto _ : state) {
+        TExtended_String_List list = TExtended_String_List::From_Text(text);
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetLabel(shape == "\n" ? "LF" : shape == "\r" ? "CR" : shape == "\r\n" ? "CRLF" : "mixed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_Split_Lines)
+    ->ArgsProduct({{0, 1, 2, 3}, {200'000, 400'000, 800'000}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindle

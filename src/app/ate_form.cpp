@@ -292,8 +292,8 @@ void TATEForm::Bring_Up() {
 bool TATEForm::Load_File() {
     std::string bytes;
     TBusy_Cursor busy;
-    if (Read_Whole_File(Page_File_Name, bytes) != TFile_Read_Result::Read) {
-        const std::string reason = std::strerror(errno);
+    std::string reason;
+    if (Read_Whole_File(Page_File_Name, bytes, No_Size_Limit, &reason) != TFile_Read_Result::Read) {
         Show_Error({}, "Cannot open file " + Page_File_Name + ". " + reason);
         return false;
     }

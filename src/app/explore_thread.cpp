@@ -29,7 +29,7 @@ void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
 TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
                                TNode_Icon icon, bool visible) {
     auto node = std::make_unique<TSite_Tree_Node>();
-    node->Text = QString::fromStdString(text);
+    node->Text = QString::fromStdString(Shortened_Node_Text(text));
     node->Icon = icon;
     node->Link = &link;
     node->Visible = visible;

@@ -247,8 +247,8 @@ void TPageListForm::Add_Site_Pages(const THTML_Page_List& pages, bool renamed) {
         try {
             for (std::size_t i = 0; i < pages.Count(); ++i) {
                 const THtml_Page& page = pages.Item(i);
-                // Missing and remote pages get no row.
-                if (page.Exists) Add_Page(page, merge);
+                // Missing and remote pages get no row; one that could not be read does.
+                if (Is_Reported(page)) Add_Page(page, merge);
             }
         } catch (const std::exception& error) {
             failure = error.what();

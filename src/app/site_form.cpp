@@ -532,7 +532,9 @@ void TSiteForm::PopupPrintSiteClick() {
 
 void TSiteForm::Rename_Site(std::uint8_t rename_to, std::string_view question) {
     if (Exploring() || Close_Requested || !Site_State->Has_Root()) return;
-    if (!Confirm("Confirm Rename", question)) return;
+    if (!Confirm("Confirm Rename",
+                 Rename_Confirmation_Text(question, Site_State->Rename_Candidates(rename_to))))
+        return;
     // The tree refers to the pages and the root that are about to go.
     Clear_Tree();
     if (!Site_State->Begin_Rename(rename_to)) return;

@@ -18,7 +18,9 @@
 
 #include "core/file_path.h"
 #include "inspection/error_log.h"
+#include "options/ini_file.h"
 #include "options/options.h"
+#include "options/options_file.h"
 #include "reports/inspection_report.h"
 #include "reports/message_boxes.h"
 #include "site/site_exploration.h"
@@ -174,7 +176,7 @@ void Print_Text(std::ostream& out, const TTree_Recorder& tree, const TSite_Explo
     const THTML_Page_List& pages = site.Pages();
     for (std::size_t i = 0; i < pages.Count(); ++i) {
         const THtml_Page& page = pages.Item(i);
-        if (!page.Exists) continue;
+        if (!Is_Reported(page)) continue;
         out << "\nHTML Validation report for Page : " << page.Path << '\n';
         for (const TMessage_Ptr& message : Sorted_Messages(page)) out << Report_Row_Line(*message) << '\n';
     }
@@ -185,9 +187,12 @@ void Print_Json(std::ostream& out, const TTree_Recorder& tree, const TSite_Explo
     nlohmann::json pages = nlohmann::json::array();
     for (std::size_t i = 0; i < site.Pages().Count(); ++i) {
         const THtml_Page& page = site.Pages().Item(i);
-        if (page.Exists) pages.push_back(Page_Json(page));
+        if (Is_Reported(page)) pages.push_back(Page_Json(page));
     }
-    const nlohmann::json document = {{"tree", Tree_Json(tree.Roots)}, {"pages", std::move(pages)}, {"status", site.Status()}};
+    const nlohmann::json document = {{"tree", Tree_Json(tree.Roots)},
+                                     {"pages", std::move(pages)},
+                                     {"status", site.Status()},
+                                     {"complete", site.Completed()}};
     // Pages are bytes in any character set (Latin-1 in many an old site), and
     // file names need not be UTF-8 either; JSON must be. A byte that is not
     // part of valid UTF-8 is written as U+FFFD rather than ending the run.
@@ -205,13 +210,16 @@ bool Fails(const TSite_Exploration& site, int fail_level) {
     return false;
 }
 
-/// Empty when the root can be read; otherwise why not.
-std::string Root_Problem(const std::string& root) {
+/// Empty when the root can be read as a page of at most size_limit bytes;
+/// otherwise why not.
+std::string Root_Problem(const std::string& root, std::int64_t size_limit) {
     const std::string path = root.find('#') == std::string::npos ? root : root.substr(0, root.find('#'));
     struct stat facts {};
     if (::stat(path.c_str(), &facts) != 0) return std::strerror(errno);
     if (S_ISDIR(facts.st_mode)) return "is a folder, not a page";
+    if (!S_ISREG(facts.st_mode)) return "not a regular file";
     if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    if (facts.st_size > size_limit) return Too_Large_Reason(size_limit);
     return {};
 }
 
@@ -219,10 +227,12 @@ int Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << Usage << "\nExplores the site from ROOT, inspects every page and prints the site tree,\n"
-                                  "the messages of each page and the status. Exit status: 0 when no message at\n"
-                                  "or above the --fail-on level (default: error) was logged, 1 when one was,\n"
-                                  "2 for a usage error or a root that cannot be read.\n";
+            std::cout << Usage
+                      << "\nExplores the site from ROOT, inspects every page and prints the site tree,\n"
+                         "the messages of each page and the status. Exit status: 0 when no message at\n"
+                         "or above the --fail-on level (default: error) was logged, 1 when one was,\n"
+                         "2 for a usage error, an options file or a root that cannot be read, 3 when\n"
+                         "the exploration ended early.\n";
             return 0;
         }
         if (arg == "--version") {
@@ -237,16 +247,24 @@ int Run(int argc, char** argv) {
         std::cerr << "brindle-check: " << error.Text << '\n' << Usage;
         return 2;
     }
-    if (const std::string problem = Root_Problem(arguments.Root); !problem.empty()) {
-        std::cerr << "brindle-check: cannot read root '" << arguments.Root << "': " << problem << '\n';
-        return 2;
-    }
 
     // Questions get No and notices go to standard error: nobody is there to answer.
     Set_Message_Presenter(std::make_shared<TStream_Presenter>(stderr));
 
     TOptions_Environment environment = Desktop_Options_Environment();
-    if (!arguments.Options_File.empty()) environment.File_Path = Make_Absolute(arguments.Options_File);
+    if (!arguments.Options_File.empty()) {
+        // A file named on purpose that cannot be used is an error, not a
+        // reason to check with other options than asked for.
+        environment.File_Path = Make_Absolute(arguments.Options_File);
+        std::string text;
+        std::string reason;
+        if (Read_Whole_File(environment.File_Path, text, Max_Options_File_Size, &reason) !=
+            TFile_Read_Result::Read) {
+            std::cerr << "brindle-check: cannot read options file '" << arguments.Options_File
+                      << "': " << reason << '\n';
+            return 2;
+        }
+    }
     // The checker starts no browser and saves no options, so it need not ask
     // the desktop for its program (which runs a program of its own).
     environment.Default_Application = nullptr;
@@ -254,6 +272,12 @@ int Run(int argc, char** argv) {
     options.Load_Options();
     if (arguments.Depth) options.Set_Number(TNumber_Option::Depth, *arguments.Depth);
     if (arguments.Site_Root) options.Set_Site_Root(Make_Absolute(*arguments.Site_Root));
+    if (const std::string problem =
+            Root_Problem(arguments.Root, options.Make_Inspection_Settings().Page_Size_Limit);
+        !problem.empty()) {
+        std::cerr << "brindle-check: cannot read root '" << arguments.Root << "': " << problem << '\n';
+        return 2;
+    }
 
     TSite_Exploration site;
     site.Set_Root(arguments.Root);
@@ -266,6 +290,8 @@ int Run(int argc, char** argv) {
     if (arguments.Quiet) std::cout << site.Status() << '\n';
     else if (arguments.Format == TOutput_Format::Json) Print_Json(std::cout, tree, site);
     else Print_Text(std::cout, tree, site);
+    // A report of part of the site is no pass, whatever it holds.
+    if (!site.Completed()) return 3;
     return Fails(site, arguments.Fail_Level) ? 1 : 0;
 }
 

@@ -34,6 +34,37 @@ std::string Read_File(const std::filesystem::path& file_name) {
     return text;
 }
 
+/// Calls on_line(first, last) for each line of text, in order: CR LF, a lone
+/// LF and a lone CR each end a line; a last line without a line end is still
+/// a line.
+template <typename TOn_Line>
+void Split_Lines(std::string_view text, TOn_Line on_line) {
+    const char* const end = text.data() + text.size();
+    // The next LF and the next CR at or after the start of the line, each
+    // searched for again only once the line start has passed it, so that
+    // every byte is looked at a bounded number of times whatever the mix of
+    // line ends (a search for LF alone would scan the whole rest of a file
+    // of CR line ends for each line). End means none is left.
+    const auto next_of = [end](const char* from, char wanted) {
+        const void* found = std::memchr(from, wanted, static_cast<std::size_t>(end - from));
+        return found != nullptr ? static_cast<const char*>(found) : end;
+    };
+    const char* line_start = text.data();
+    const char* next_lf = next_of(line_start, '\n');
+    const char* next_cr = next_of(line_start, '\r');
+    while (line_start < end) {
+        if (next_lf < line_start) next_lf = next_of(line_start, '\n');
+        if (next_cr < line_start) next_cr = next_of(line_start, '\r');
+        const char* line_end = std::min(next_lf, next_cr);
+        if (line_end == end) break;
+        on_line(line_start, line_end);
+        if (*line_end == '\r' && line_end + 1 < end && line_end[1] == '\n')
+            ++line_end;  // CR LF is one line end
+        line_start = line_end + 1;
+    }
+    if (line_start < end) on_line(line_start, end);
+}
+
 }  // namespace
 
 TExtended_String_List::TExtended_String_List(const std::filesystem::path& file_name) {
@@ -50,7 +81,6 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     const char* const data = text.data();
     if (const void* nul = std::memchr(data, '\0', text.size()))
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - data));
-    const char* const end = data + text.size();
 
     // The lines' characters are laid end to end in one block, each line with
     // room for one more character after it: the page loader appends a blank
@@ -59,8 +89,6 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     // agree with the lines as the editor saves them.
     std::vector<TLine> lines;
     std::vector<char> characters;
-    // Most lines are far longer than 16 characters; more lines only grow the block.
-    characters.reserve(text.size() + text.size() / 16 + 16);
     TInteger_List offsets;
     std::int32_t offset = -1;
     const auto add_line = [&](const char* first, const char* last) {
@@ -72,23 +100,13 @@ void TExtended_String_List::Load_Text(std::string_view text) {
         offsets.Add(offset);
         offset += static_cast<std::int32_t>(size) + 2;
     };
-    // A file without CR is split on LF alone, the common case on this platform.
-    const bool has_cr = std::memchr(data, '\r', text.size()) != nullptr;
-    const char* line_start = data;
-    while (line_start < end) {
-        const auto rest = static_cast<std::size_t>(end - line_start);
-        const char* line_end = static_cast<const char*>(std::memchr(line_start, '\n', rest));
-        if (has_cr) {
-            const char* const search_end = line_end != nullptr ? line_end : end;
-            if (const void* cr = std::memchr(line_start, '\r', static_cast<std::size_t>(search_end - line_start)))
-                line_end = static_cast<const char*>(cr);
-        }
-        if (line_end == nullptr) break;
-        add_line(line_start, line_end);
-        if (*line_end == '\r' && line_end + 1 < end && line_end[1] == '\n') ++line_end;  // CR LF is one line end
-        line_start = line_end + 1;
-    }
-    if (line_start < end) add_line(line_start, end);
+    // Counted first, so that every block is made at its size once: growing
+    // them by doubling would hold up to three times their size at a time.
+    std::size_t count = 0;
+    Split_Lines(text, [&count](const char*, const char*) { ++count; });
+    lines.reserve(count);
+    characters.reserve(text.size() + count);
+    Split_Lines(text, add_line);
 
     if (lines.empty()) throw ENull_List("Zero lines in file");
 

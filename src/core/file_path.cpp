@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "core/char_scan.h"
@@ -293,6 +296,21 @@ TFile_Facts Status_Of(const std::string& path) {
     return facts;
 }
 }  // namespace
+
+bool Lies_Within_Folder(const std::string& path, const std::string& folder) {
+    if (!Is_Absolute(path) || !Is_Absolute(folder)) return false;
+    const auto real_path_of = [](const std::string& name) -> std::optional<std::string> {
+        std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
+        if (!real) return std::nullopt;
+        return std::string(real.get());
+    };
+    const std::optional<std::string> holder = real_path_of(std::string(Directory_Of(path)));
+    const std::optional<std::string> top = real_path_of(folder);
+    if (!holder || !top) return false;
+    if (*holder == *top) return true;
+    const std::string prefix = *top == "/" ? *top : *top + "/";
+    return holder->starts_with(prefix);
+}
 
 bool Rename_File_No_Replace(const std::string& from, const std::string& to) {
     if (TFile_Facts_Cache* const cache = Active_Cache) {

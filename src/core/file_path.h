@@ -143,6 +143,12 @@ private:
     bool In_Force = false;
 };
 
+/// Whether the entry `path` lies in `folder` or below it on disk: the real
+/// folder that holds the entry (symbolic links of the folders followed, the
+/// entry itself not) is `folder`'s real path or lies below it. False when
+/// either folder cannot be resolved.
+bool Lies_Within_Folder(const std::string& path, const std::string& folder);
+
 /// Renames `from` to `to` only if nothing is named `to` yet, atomically: false
 /// (and nothing changed) when `to` exists, `from` is missing or the rename fails
 /// otherwise. Never replaces a file.

@@ -50,6 +50,9 @@ std::string TErrors_By_Level::Summary() const {
         return Message_Level_Table[static_cast<std::size_t>(level)].Counted_As;
     };
     std::string text;
+    // A system message says a page could not be read or inspected at all,
+    // which must not pass for a clean page.
+    Append_Count(text, Count_Of(TMessage_Level::System), ", ", System_Counted_As, true);
     Append_Count(text, Count_Of(TMessage_Level::Error), ", ", word(TMessage_Level::Error), true);
     Append_Count(text, Count_Of(TMessage_Level::Warning), ", ", word(TMessage_Level::Warning), true);
     Append_Count(text, Count_Of(TMessage_Level::Hint), ", ", word(TMessage_Level::Hint), true);

@@ -55,6 +55,9 @@ constexpr std::string_view Level_Name(TMessage_Level level) {
     return Message_Level_Table[static_cast<std::size_t>(level)].Label;
 }
 
+/// The word that counts system messages in a summary.
+inline constexpr std::string_view System_Counted_As = " System message";
+
 /// The severity of the notice that a log adds when it fills up, if the
 /// message that found it full came through Log; through Log_At it is empty.
 inline constexpr std::string_view Discard_Notice_Severity = "contd.";
@@ -109,8 +112,9 @@ struct TErrors_By_Level {
     void Add(const TErrors_By_Level& other);
     /// The count of one level.
     std::int32_t Count_Of(TMessage_Level level) const { return Counts[static_cast<std::size_t>(level)]; }
-    /// "2 Errors, 1 Warning." and so on; "No Inspection comments." when no
-    /// error, warning, hint or informational message was counted.
+    /// "1 System message, 2 Errors, 1 Warning." and so on; "No Inspection
+    /// comments." when no message was counted. System messages come first:
+    /// each says a page could not be read or inspected.
     std::string Summary() const;
 
     friend bool operator==(const TErrors_By_Level&, const TErrors_By_Level&) = default;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -26,6 +28,8 @@ namespace brindle {
 namespace {
 
 std::string Error_Text(int error) { return std::generic_category().message(error); }
+
+constexpr std::size_t No_Limit = std::numeric_limits<std::size_t>::max();
 
 class TFile_Descriptor {
 public:
@@ -62,9 +66,12 @@ private:
 };
 
 /// Reads the regular file at path into text. Gives the reason when it cannot:
-/// the system's words for a failed open or read, or Not_Text_Reason. Reading
-/// stops at the first NUL byte, so a large binary file is not read whole.
-std::optional<std::string> Read_Text_File(const std::string& path, TFile_Text& text) {
+/// the system's words for a failed open or read, Not_Text_Reason, or
+/// Too_Large_Reason when it holds more than size_limit bytes (0: no limit).
+/// Reading stops at the first NUL byte, so a large binary file is not read
+/// whole, and once past the limit, so a file that grows is not either.
+std::optional<std::string> Read_Text_File(const std::string& path, TFile_Text& text,
+                                          std::int64_t size_limit) {
     // Without O_NONBLOCK a pipe put in place of the file would wait for a writer forever.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) return Error_Text(errno);
@@ -79,9 +86,14 @@ std::optional<std::string> Read_Text_File(const std::string& path, TFile_Text& t
     // read that stops short of the room at exactly that size has met the end,
     // which spares asking again.
     const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    const auto limit = size_limit > 0 ? static_cast<std::size_t>(size_limit) : No_Limit;
+    if (size > limit) return Too_Large_Reason(size_limit);
     text.Make_Room(size + 1);
     for (;;) {
-        if (text.Free_Size() == 0) text.Make_Room(text.View().size() * 2);
+        if (text.View().size() > limit) return Too_Large_Reason(size_limit);
+        // Past the limit by one byte at most: that is enough to know.
+        if (text.Free_Size() == 0)
+            text.Make_Room(std::min(text.View().size() * 2, limit == No_Limit ? No_Limit : limit + 1));
         const ssize_t count = ::read(file.Get(), text.Free_Space(), text.Free_Size());
         if (count < 0) {
             if (errno == EINTR) continue;
@@ -298,6 +310,13 @@ void TStructure::Clear() {
     Arena.Release();
 }
 
+std::string Too_Large_Reason(std::int64_t limit) {
+    constexpr std::int64_t Megabyte = 1024 * 1024;
+    return "larger than the page size limit of " + (limit % Megabyte == 0
+                                                        ? std::to_string(limit / Megabyte) + " MB"
+                                                        : std::to_string(limit) + " bytes");
+}
+
 THtml_Page::THtml_Page(const TURL_File& source, const TInspection_Settings& settings)
     : TURL_File(source.Path), Log(settings) {
     if (Access_Failed) Show_Warning(File_Access_Caption, File_Access_Warning(*this));
@@ -312,13 +331,13 @@ void THtml_Page::Log_System_Message(std::string_view text) {
     Log.Add(std::make_shared<const TLogged_Message>(level, Level_Name(level), text));
 }
 
-bool THtml_Page::Read_Lines() {
+bool THtml_Page::Read_Lines(std::int64_t size_limit) {
     TFile_Text text;
     std::optional<std::string> failure;
     if (Exists || Access_Failed) {
         // A record whose facts could not be read is tried all the same: the
         // attempt tells why the file cannot be read, or reads it after all.
-        failure = Read_Text_File(Path, text);
+        failure = Read_Text_File(Path, text, size_limit);
     } else {
         failure = Obstacle_At(Path);
         if (!failure) return false;  // a missing file: an empty page
@@ -347,13 +366,26 @@ void THtml_Page::Load(const TInspection_Settings& settings) {
     Title.clear();
     Total_Size = 0;
 
-    if (Read_Lines()) {
-        // A line end separates words and attributes just as a blank does.
-        for (std::int32_t i = 0; i < Lines.Count(); ++i) Lines.Append_To_Line(i, " ");
-        Structure.Tokens = Tokenize(Lines, Log);
-        TPage_Walk(*this, settings).Build_Tree();
-        Finish_Page(*this, settings);
-    } else if (Exists) {
+    try {
+        if (Read_Lines(settings.Page_Size_Limit)) {
+            // A line end separates words and attributes just as a blank does.
+            for (std::int32_t i = 0; i < Lines.Count(); ++i) Lines.Append_To_Line(i, " ");
+            Structure.Tokens = Tokenize(Lines, Log);
+            TPage_Walk(*this, settings).Build_Tree();
+            Finish_Page(*this, settings);
+        } else if (Exists) {
+            Total_Size = Size;
+        }
+    } catch (const std::bad_alloc&) {
+        // Whatever the analysis made goes first, which gives the memory back.
+        Unload();
+        Links = TURL_List();
+        Anchors = TAnchor_List();
+        Element_Present.fill(false);
+        Title.clear();
+        Log.Reset(settings);
+        Log_System_Message(std::string(Unable_To_Inspect_Text) + Path +
+                           std::string(Not_Enough_Memory_Reason));
         Total_Size = Size;
     }
     Loaded = true;

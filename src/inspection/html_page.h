@@ -56,6 +56,16 @@ struct TStructure {
 /// path, ": " and the reason follow.
 inline constexpr std::string_view Unable_To_Read_Text = "Unable to read ";
 
+/// The start of the message logged for a page that could not be inspected
+/// because the memory ran out; the path and Not_Enough_Memory_Reason follow.
+inline constexpr std::string_view Unable_To_Inspect_Text = "Unable to inspect ";
+inline constexpr std::string_view Not_Enough_Memory_Reason = ": not enough memory";
+
+/// The reason given for a file larger than the page size limit of
+/// `limit` bytes: "larger than the page size limit of 64 MB" (in bytes when
+/// the limit is no whole number of megabytes).
+std::string Too_Large_Reason(std::int64_t limit);
+
 /// The reason given for a file that holds a NUL byte.
 inline constexpr std::string_view Not_Text_Reason = "not a text file (it holds a NUL byte)";
 
@@ -72,7 +82,10 @@ public:
 
     /// Loads and analyses the file afresh: unloads first when loaded, resets
     /// the log with `settings`, and forgets the links, anchors, title, sizes
-    /// and element flags of any earlier analysis.
+    /// and element flags of any earlier analysis. When the memory runs out
+    /// meanwhile, everything the analysis made is dropped and the log holds
+    /// one system message that says so: one page too large for the memory
+    /// left is that page's problem, not the site's.
     void Load(const TInspection_Settings& settings);
     /// Drops the text, tokens and element tree, memory included; the summary
     /// (links, anchors, title, sizes, element flags, log) stays.
@@ -118,14 +131,22 @@ private:
     using TURL_File::Set_Extension;
 
     /// Reads the file and logs why when it cannot be analysed; true when Lines
-    /// now hold its text.
-    bool Read_Lines();
+    /// now hold its text. A file of more than size_limit bytes (0: no limit)
+    /// is not read.
+    bool Read_Lines(std::int64_t size_limit);
     /// Logs why the file could not be analysed, as a system message.
     void Log_System_Message(std::string_view text);
 
     /// The list that holds the page, told when the page's path changes.
     THTML_Page_List* Owner = nullptr;
 };
+
+/// Whether the page belongs in the reports: its file exists, or its log says
+/// why it could not be read (a pipe or a device in place of the file, say).
+/// Missing and remote pages do not.
+inline bool Is_Reported(const THtml_Page& page) {
+    return page.Exists || page.Log.Counts().Count_Of(TMessage_Level::System) > 0;
+}
 
 /// The pages of one site, in the order the exploration created them. The list
 /// owns its pages.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <system_error>
 
 namespace brindle {
 
@@ -37,6 +38,14 @@ std::optional<std::string_view> Header_Name(std::string_view line) {
     const std::size_t close = trimmed.find(']');
     if (close == std::string_view::npos) return std::nullopt;
     return Trim_Blanks(trimmed.substr(1, close - 1));
+}
+
+/// A section or key name as the index keeps it: ASCII letters in lower case.
+std::string Index_Name(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 bool Is_Comment(std::string_view line) {
@@ -128,19 +137,39 @@ std::size_t TIni_File::Section_End(std::size_t header) const {
     return i;
 }
 
-std::optional<std::string> TIni_File::Read(std::string_view section, std::string_view key) const {
-    const std::size_t header = Find_Section(section);
-    if (header == std::string::npos) return std::nullopt;
-    const std::string_view wanted = Trim_Blanks(key);
-    const std::size_t end = Section_End(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const std::optional<std::string_view> name = Entry_Key(Lines[i]);
-        if (name && Same_Name(*name, wanted)) return Lines[i].substr(Lines[i].find('=') + 1);
+void TIni_File::Index_Entries() const {
+    Entry_Index.clear();
+    std::unordered_map<std::string, bool> sections_seen;
+    std::string section;  // lower case, then a line break
+    bool first_of_name = false;
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        if (const std::optional<std::string_view> name = Header_Name(Lines[i])) {
+            section = Index_Name(*name);
+            section.push_back('\n');
+            first_of_name = sections_seen.emplace(section, true).second;
+            continue;
+        }
+        if (!first_of_name) continue;
+        if (const std::optional<std::string_view> key = Entry_Key(Lines[i]))
+            Entry_Index.emplace(section + Index_Name(*key), i);  // the first entry of a key counts
     }
-    return std::nullopt;
+    Indexed = true;
+}
+
+std::optional<std::string> TIni_File::Read(std::string_view section, std::string_view key) const {
+    if (!Indexed) Index_Entries();
+    std::string wanted = Index_Name(Trim_Blanks(section));
+    wanted.push_back('\n');
+    wanted += Index_Name(Trim_Blanks(key));
+    const auto found = Entry_Index.find(wanted);
+    if (found == Entry_Index.end()) return std::nullopt;
+    const std::string& line = Lines[found->second];
+    return line.substr(line.find('=') + 1);
 }
 
 void TIni_File::Write(std::string_view section, std::string_view key, std::string_view value) {
+    Entry_Index.clear();
+    Indexed = false;
     const std::size_t header = Find_Section(section);
     if (header == std::string::npos) {
         if (!Lines.empty() && !Trim_Blanks(Lines.back()).empty()) Lines.emplace_back();
@@ -190,26 +219,50 @@ std::vector<std::string> TIni_File::Keys(std::string_view section) const {
     return keys;
 }
 
-TFile_Read_Result Read_Whole_File(const std::string& path, std::string& text) {
+TFile_Read_Result Read_Whole_File(const std::string& path, std::string& text, std::size_t limit,
+                                  std::string* reason) {
     text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? TFile_Read_Result::Missing : TFile_Read_Result::Failed;
+    const auto fail = [&](TFile_Read_Result result, std::string why) {
+        text.clear();
+        if (reason != nullptr) *reason = std::move(why);
+        return result;
+    };
+    const auto system_failure = [&](int error) {
+        const TFile_Read_Result result =
+            error == ENOENT || error == ENOTDIR ? TFile_Read_Result::Missing : TFile_Read_Result::Failed;
+        fail(result, std::generic_category().message(error));
+        errno = error;
+        return result;
+    };
+    // Without O_NONBLOCK opening a pipe would wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return system_failure(errno);
+    struct TCloser {
+        int Fd;
+        ~TCloser() { ::close(Fd); }
+    } const closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return system_failure(errno);
+    if (S_ISDIR(info.st_mode)) return system_failure(EISDIR);
+    if (!S_ISREG(info.st_mode)) return fail(TFile_Read_Result::Not_Regular, "not a regular file");
+    const std::string too_large =
+        "larger than " + (limit % (1024 * 1024) == 0 ? std::to_string(limit / (1024 * 1024)) + " MB"
+                                                     : std::to_string(limit) + " bytes");
+    if (static_cast<std::uint64_t>(info.st_size) > limit)
+        return fail(TFile_Read_Result::Too_Large, too_large);
     char buffer[8192];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            text.clear();
-            errno = error;
-            return TFile_Read_Result::Failed;
+            return system_failure(errno);
         }
+        // A file may grow while it is read.
+        if (static_cast<std::size_t>(count) > limit - text.size())
+            return fail(TFile_Read_Result::Too_Large, too_large);
         text.append(buffer, static_cast<std::size_t>(count));
     }
-    ::close(fd);
     return TFile_Read_Result::Read;
 }
 

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brindle {
@@ -32,6 +34,9 @@ public:
     /// entry, exactly as written. Section and key names match without
     /// regard to ASCII letter case and without surrounding blanks. Only the
     /// first section of a name and the first entry of a key in it count.
+    /// The first read after a change indexes every entry, so that each read
+    /// takes the same short time however long the file is. Not safe to call
+    /// from two threads at once.
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
 
     /// Sets `key` in `section` to `value`. An existing entry is replaced in
@@ -54,19 +59,36 @@ private:
     std::size_t Find_Section(std::string_view section) const;
     /// One past the last line of the section whose header is at `header`.
     std::size_t Section_End(std::size_t header) const;
+    /// Fills Entry_Index from the lines.
+    void Index_Entries() const;
 
     std::vector<std::string> Lines;
+    /// The line of each entry that Read finds, under its section and key
+    /// names in lower case joined by a line break (which no name can hold).
+    /// Empty until the first read; a write empties it again.
+    mutable std::unordered_map<std::string, std::size_t> Entry_Index;
+    mutable bool Indexed = false;
 };
 
 /// How reading a file from disk went.
 enum class TFile_Read_Result : std::uint8_t {
-    Read,     ///< the whole file was read
-    Missing,  ///< there is no file of that name
-    Failed,   ///< the file is there but could not be read
+    Read,         ///< the whole file was read
+    Missing,      ///< there is no file of that name
+    Failed,       ///< the file is there but could not be read (errno tells why)
+    Not_Regular,  ///< something other than a regular file is there: a pipe, a device
+    Too_Large,    ///< the file holds more bytes than the reader takes
 };
 
-/// Reads the whole file at `path` into `text`.
-TFile_Read_Result Read_Whole_File(const std::string& path, std::string& text);
+/// No limit to the size of a file read.
+inline constexpr std::size_t No_Size_Limit = std::numeric_limits<std::size_t>::max();
+
+/// Reads the whole file at `path` into `text`; `text` is empty unless the
+/// result is Read. Only a regular file (or a symbolic link to one) is read,
+/// and only when it holds at most `limit` bytes, so that a pipe never keeps
+/// the reader waiting and a device never fills the memory. When `reason` is
+/// given and the file was not read, it says why in a few words.
+TFile_Read_Result Read_Whole_File(const std::string& path, std::string& text,
+                                  std::size_t limit = No_Size_Limit, std::string* reason = nullptr);
 
 /// Replaces the file at `path` by `text` without ever leaving a partly
 /// written file: the text goes to a new file beside the target, is flushed to

@@ -59,6 +59,9 @@ struct TInspection_Settings {
     /// The absolute folder that links beginning with "/" start from; empty
     /// for the root of the file system.
     std::string Site_Root;
+    /// The largest file read as a page, in bytes; a larger one is refused
+    /// with a system message. 0 for no limit.
+    std::int64_t Page_Size_Limit = 0;
 
     friend constexpr bool operator==(const TInspection_Settings&, const TInspection_Settings&) = default;
 };

@@ -98,6 +98,11 @@ TEditor_Font TOptions::Editor_Font() const {
     return State.Editor_Font;
 }
 
+std::int32_t TOptions::Page_Size_Limit() const {
+    const std::lock_guard<std::mutex> lock(Lock);
+    return State.Page_Size_Limit;
+}
+
 TElement_Set TOptions::Permitted_Elements() const {
     const std::lock_guard<std::mutex> lock(Lock);
     return State.Permitted_Elements;
@@ -363,6 +368,7 @@ TInspection_Settings TOptions::Make_Inspection_Settings() const {
     settings.Standards = Box(TCheck_Box::ReportStandards);
     settings.Permitted = State.Permitted_Elements;
     if (!State.Site_Root.empty()) settings.Site_Root = Make_Absolute(State.Site_Root);
+    settings.Page_Size_Limit = std::int64_t{State.Page_Size_Limit} * 1024 * 1024;
     return settings;
 }
 
@@ -543,6 +549,19 @@ void TOptions::Set_Editor_Font(TEditor_Font font) {
         Change_Editor_Font(std::move(font), changes);
     }
     Notify(changes);
+}
+
+void TOptions::Set_Page_Size_Limit(std::int64_t megabytes) {
+    const std::lock_guard<std::mutex> lock(Lock);
+    Change_Page_Size_Limit(megabytes);
+}
+
+void TOptions::Change_Page_Size_Limit(std::int64_t megabytes) {
+    const auto limit = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(megabytes, Min_Page_Size_Limit, Max_Page_Size_Limit));
+    if (State.Page_Size_Limit == limit) return;
+    State.Page_Size_Limit = limit;
+    ++Revision;
 }
 
 void TOptions::Set_Last_Directory(std::string folder) {

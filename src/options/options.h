@@ -302,6 +302,13 @@ struct TEditor_Font {
     friend bool operator==(const TEditor_Font&, const TEditor_Font&) = default;
 };
 
+/// The largest page that is read, in megabytes of 1,048,576 bytes: a larger
+/// file is refused with a system message instead of being read. Kept in
+/// Min_Page_Size_Limit..Max_Page_Size_Limit.
+inline constexpr std::int32_t Default_Page_Size_Limit = 64;
+inline constexpr std::int32_t Min_Page_Size_Limit = 1;
+inline constexpr std::int32_t Max_Page_Size_Limit = 1024;
+
 /// The most sites Add_To_History keeps.
 inline constexpr std::size_t History_Limit = 4;
 
@@ -325,6 +332,8 @@ struct TOption_Values {
     /// root of the file system.
     std::string Site_Root;
     TEditor_Font Editor_Font;
+    /// The largest page read, in megabytes; set only in the options file.
+    std::int32_t Page_Size_Limit = Default_Page_Size_Limit;
     TElement_Set Permitted_Elements;
     bool Reporting_Enabled = true;
     bool Options_Changed = false;
@@ -406,6 +415,8 @@ public:
     /// it; empty for the root of the file system.
     std::string Site_Root() const;
     TEditor_Font Editor_Font() const;
+    /// The largest page read, in megabytes.
+    std::int32_t Page_Size_Limit() const;
     TElement_Set Permitted_Elements() const;
     /// The master switch; false while "Disable All Reporting" is checked.
     bool Reporting_Enabled() const;
@@ -500,6 +511,10 @@ public:
     /// Sets the editor font; the size is brought into Min_Font_Size..
     /// Max_Font_Size and the name cut to Max_Font_Name_Length characters.
     void Set_Editor_Font(TEditor_Font font);
+    /// Sets the largest page read, in megabytes, brought into
+    /// Min_Page_Size_Limit..Max_Page_Size_Limit. No control shows it, so no
+    /// listener hears of it; it takes effect at the next exploration.
+    void Set_Page_Size_Limit(std::int64_t megabytes);
     /// Stores the folder of the last page opened or saved; a "/" is added
     /// when it does not end in one.
     void Set_Last_Directory(std::string folder);
@@ -528,14 +543,17 @@ public:
     /// Sets every option from the options file, or to its default where the
     /// file has no readable entry, running the rules of the boxes as their
     /// values change; empty program paths become the desktop's program for
-    /// ".html". A missing or unreadable file gives every default. Ends with
-    /// nothing marked as changed.
+    /// ".html". A missing file gives every default. So does a file that
+    /// cannot be read, is not a regular file (a pipe, a device) or is too
+    /// large (Max_Options_File_Size), after a warning that names the file
+    /// and the reason. Ends with nothing marked as changed.
     void Load_Options();
     /// Writes every option to the options file, keeping whatever else the
     /// file holds, and clears the changed mark. The file is replaced whole
     /// or not at all: on failure the old file is intact, the changed mark
     /// stays, and EOptions_File_Error ("Unable to write to " and the path)
-    /// is thrown for the caller to show.
+    /// is thrown for the caller to show. A file that is there but would not
+    /// be read (see Load_Options) is not replaced either.
     void Save_Options();
 
     // --- Listeners ---------------------------------------------------------
@@ -560,6 +578,7 @@ private:
     void Change_Editor_Font(TEditor_Font font, TChanges& changes);
     void Change_Last_Directory(std::string folder, TChanges& changes);
     void Change_Site_Root(std::string folder, TChanges& changes);
+    void Change_Page_Size_Limit(std::int64_t megabytes);
     /// Inserts `path` into `links` at its place in the locale's collation.
     static void Insert_Sorted(std::vector<std::string>& links, std::string path);
     void Recompute_Permitted_Elements();

@@ -7,6 +7,7 @@
 
 #include "options/default_application.h"
 #include "options/ini_file.h"
+#include "reports/message_boxes.h"
 
 namespace brindle {
 
@@ -110,11 +111,27 @@ std::string Options_File_Path() {
     return Options_File_Path(config_home != nullptr ? config_home : "", Home_Folder());
 }
 
+std::string Options_Not_Read_Text(std::string_view path, std::string_view reason) {
+    return "The options file " + std::string(path) + " was not read (" + std::string(reason) +
+           "); the default options are used.";
+}
+
 void TOptions::Load_Options() {
     TIni_File file;
     std::string text;
-    if (Read_Whole_File(Environment.File_Path, text) == TFile_Read_Result::Read)
-        file = TIni_File::Parse(text);
+    std::string reason;
+    switch (Read_Whole_File(Environment.File_Path, text, Max_Options_File_Size, &reason)) {
+        case TFile_Read_Result::Read:
+            file = TIni_File::Parse(text);
+            break;
+        case TFile_Read_Result::Missing:
+            break;
+        case TFile_Read_Result::Failed:
+        case TFile_Read_Result::Not_Regular:
+        case TFile_Read_Result::Too_Large:
+            Show_Warning(Options_Not_Read_Caption, Options_Not_Read_Text(Environment.File_Path, reason));
+            break;
+    }
 
     // An empty program path stands for the desktop's program for ".html".
     // The desktop is asked at most once, and before the lock is taken,
@@ -192,6 +209,9 @@ void TOptions::Load_Options() {
                     Change_Editor_Font(std::move(font), changes);
                     break;
                 }
+                case TFile_Value::Page_Size_Limit:
+                    Change_Page_Size_Limit(Read_Integer(file, row.Section, row.Key, Default_Page_Size_Limit));
+                    break;
                 case TFile_Value::Last_Directory: {
                     std::string home = Environment.Home_Folder;
                     if (!home.empty() && home.back() != '/') home.push_back('/');
@@ -223,13 +243,17 @@ void TOptions::Save_Options() {
     const std::string& path = Environment.File_Path;
     TIni_File file;
     std::string text;
-    switch (Read_Whole_File(path, text)) {
+    // Nor is anything that is not a regular file (a pipe, a device) or that
+    // is too large to read.
+    switch (Read_Whole_File(path, text, Max_Options_File_Size)) {
         case TFile_Read_Result::Read:
             file = TIni_File::Parse(text);
             break;
         case TFile_Read_Result::Missing:
             break;
         case TFile_Read_Result::Failed:
+        case TFile_Read_Result::Not_Regular:
+        case TFile_Read_Result::Too_Large:
             throw Write_Failure(path);
     }
 
@@ -267,6 +291,9 @@ void TOptions::Save_Options() {
                 break;
             case TFile_Value::Site_Root:
                 file.Write(row.Section, row.Key, values.Site_Root);
+                break;
+            case TFile_Value::Page_Size_Limit:
+                file.Write(row.Section, row.Key, std::to_string(values.Page_Size_Limit));
                 break;
         }
     }

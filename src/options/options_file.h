@@ -35,6 +35,11 @@ inline constexpr std::size_t Max_Text_Length = 1023;
 /// The most entries a list read from the file can have, so that a damaged
 /// Count cannot exhaust the memory.
 inline constexpr std::int64_t Max_List_Count = 1000;
+/// The most bytes the options file may hold: a larger file, like anything
+/// that is not a regular file, is neither read nor replaced.
+inline constexpr std::size_t Max_Options_File_Size = 4 * 1024 * 1024;
+/// The caption of the warning that the options file was not read.
+inline constexpr std::string_view Options_Not_Read_Caption = "Options file not read";
 /// The error of a save that failed; %s is the path of the file.
 inline constexpr std::string_view Write_Failure_Text = "Unable to write to %s";
 
@@ -48,17 +53,18 @@ public:
 /// integers (radio groups their index), the rest texts, and the two lists a
 /// count followed by texts.
 enum class TFile_Value : std::uint8_t {
-    Warning,         ///< the fixed warning text; written, never read
-    Version,         ///< "Brindle Version " and Version_Text; written, never read
-    Check_Box,       ///< Index is a TCheck_Box
-    Number,          ///< Index is a TNumber_Option
-    Program_Path,    ///< Index is a TProgram
-    Common_Links,    ///< a list: Count, then F0, F1, ...
-    History,         ///< a list: Count, then F0, F1, ...
-    Font_Name,       ///< the name of the editor font
-    Font_Size,       ///< the size of the editor font in points
-    Last_Directory,  ///< the folder of the last page opened or saved
-    Site_Root,       ///< the folder that links beginning with "/" start from
+    Warning,          ///< the fixed warning text; written, never read
+    Version,          ///< "Brindle Version " and Version_Text; written, never read
+    Check_Box,        ///< Index is a TCheck_Box
+    Number,           ///< Index is a TNumber_Option
+    Program_Path,     ///< Index is a TProgram
+    Common_Links,     ///< a list: Count, then F0, F1, ...
+    History,          ///< a list: Count, then F0, F1, ...
+    Font_Name,        ///< the name of the editor font
+    Font_Size,        ///< the size of the editor font in points
+    Last_Directory,   ///< the folder of the last page opened or saved
+    Site_Root,        ///< the folder that links beginning with "/" start from
+    Page_Size_Limit,  ///< the largest page read, in megabytes
 };
 
 /// One entry of the options file.
@@ -100,6 +106,7 @@ constexpr std::array<TOptions_File_Row, 47> Make_Options_File_Table() {
         Number ("Exploration",  "Expand",      N::Expand),
         Box    ("Exploration",  "HTTP",        B::TraverseHTTP),
         Other  ("Exploration",  "SiteRoot",    V::Site_Root),
+        Other  ("Exploration",  "MaxPageMB",   V::Page_Size_Limit),
         Box    ("View",         "RemoteFiles", B::ShowRemoteFiles),
         Box    ("View",         "Anchors",     B::ShowAnchors),
         Box    ("View",         "MailTo",      B::ShowMailTo),
@@ -169,7 +176,8 @@ constexpr bool Every_Value_Stored_Once() {
     for (std::size_t i = 0; i < Program_Count; ++i)
         if (Count_Rows(V::Program_Path, static_cast<std::uint8_t>(i)) != 1) return false;
     for (V value : {V::Warning, V::Version, V::Common_Links, V::History, V::Font_Name, V::Font_Size,
-                    V::Last_Directory, V::Site_Root})
+                    V::Last_Directory, V::Site_Root,
+                    V::Page_Size_Limit})
         if (Count_Rows(value, 0) != 1) return false;
     return true;
 }
@@ -209,5 +217,9 @@ std::string Options_File_Path(std::string_view config_home, std::string_view hom
 
 /// The options file of this user, from XDG_CONFIG_HOME and the home folder.
 std::string Options_File_Path();
+
+/// The text of the warning that the options file at `path` was not read, for
+/// the reason given: it names the file and says the defaults are used.
+std::string Options_Not_Read_Text(std::string_view path, std::string_view reason);
 
 }  // namespace brindle

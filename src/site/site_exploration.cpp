@@ -78,6 +78,14 @@ std::string Page_Node_Text(const TExpanded_URL& link, std::string_view title) {
     return text;
 }
 
+std::string Shortened_Node_Text(std::string_view text) {
+    if (text.size() <= Node_Text_Limit) return std::string(text);
+    std::size_t end = Node_Text_Limit;
+    // Back over continuation bytes (10xxxxxx) to the start of a character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
 TLink_Role Link_Role(const TURL_List& links, std::size_t index, const TOptions& options) {
     const TExpanded_URL& target = links.Item(index);
     if (options.Is_Hidden_Common_Link(target.Path)) return TLink_Role::Skipped;
@@ -94,6 +102,18 @@ TLink_Role Link_Role(const TURL_List& links, std::size_t index, const TOptions& 
         case TFile_Kind::Mail_Address: return options.Show_Link(target) ? TLink_Role::Leaf : TLink_Role::Skipped;
     }
     return TLink_Role::Skipped;
+}
+
+std::string Rename_Confirmation_Text(std::string_view question, const std::vector<std::string>& files) {
+    std::string text(question);
+    text += "\n\n";
+    if (files.empty()) return text + "No file will be renamed.";
+    text += files.size() == 1 ? std::string("1 file will be renamed:")
+                              : std::to_string(files.size()) + " files will be renamed:";
+    const std::size_t listed = std::min(files.size(), Rename_List_Limit);
+    for (std::size_t i = 0; i < listed; ++i) text.append("\n").append(files[i]);
+    if (files.size() > listed) text += "\nand " + std::to_string(files.size() - listed) + " more.";
+    return text;
 }
 
 TSite_Exploration::TSite_Exploration() { Set_Root(""); }
@@ -125,10 +145,34 @@ void TSite_Exploration::Set_Renaming(std::uint8_t rename_to) {
     Rename_To = rename_to <= 1 ? rename_to : 2;
 }
 
+std::vector<std::string> TSite_Exploration::Rename_Candidates(std::uint8_t rename_to) const {
+    std::vector<std::string> files;
+    if (!Has_Root_Flag || rename_to > 1) return files;
+    const std::string_view replaced = rename_to == 0 ? ".htm" : ".html";
+    const std::string folder(Directory_Of(Root_Link->Path));
+    const auto qualifies = [&](const TURL_File& file) {
+        return file.Exists && Equal_Ignoring_Case(Extension_Of(file.Path), replaced) &&
+               Lies_Within_Folder(file.Path, folder);
+    };
+    std::unordered_set<std::string> listed;
+    if (qualifies(*Root_Link)) {
+        files.push_back(Root_Link->Path);
+        listed.insert(Root_Link->Path);
+    }
+    for (std::size_t i = 0; i < Page_List.Count(); ++i) {
+        const THtml_Page& page = Page_List.Item(i);
+        if (Visited.Contains(page.Path) && qualifies(page) && listed.insert(page.Path).second)
+            files.push_back(page.Path);
+    }
+    return files;
+}
+
 bool TSite_Exploration::Begin_Rename(std::uint8_t rename_to) {
     if (!Has_Root_Flag || Exploring() || rename_to > 1) return false;
+    const std::vector<std::string> candidates = Rename_Candidates(rename_to);
+    Rename_Plan = std::unordered_set<std::string>(candidates.begin(), candidates.end());
     // The walk renames the root's page too, and says so when it cannot.
-    Root_Link->Set_Extension(rename_to == 0 ? ".html" : ".htm");
+    if (Rename_Plan.contains(Root_Link->Path)) Root_Link->Set_Extension(rename_to == 0 ? ".html" : ".htm");
     const std::string root = Root_Link->Path;
     Set_Renaming(rename_to);
     Drop_All_Pages();
@@ -198,6 +242,7 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
     Counts.Clear();
     for (std::size_t i = 0; i < Page_List.Count(); ++i) Counts.Add(Page_List.Item(i).Log.Counts());
     const bool stopped = ended_early || Stop_Requested_Flag.load();
+    Last_Completed = !stopped;
     Last_Status = std::string(stopped ? Terminated_Status : Complete_Status) + std::to_string(Page_List.Count()) +
                   " files with " + Counts.Summary();
     Stop_Requested_Flag.store(false);
@@ -211,6 +256,7 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
     }
     Renaming = false;
     Rename_To = 2;
+    Rename_Plan.clear();
 }
 
 THtml_Page& TSite_Exploration::Page_For(const TExpanded_URL& link, const TInspection_Settings& settings) {
@@ -347,7 +393,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     const std::string walked_path = link.Path;
     ++Walk_Count;
     Visited.Set(walked_path, {depth, false, 0, 0});
-    if (Renaming && page.Exists && walked_page == nullptr) {
+    if (Renaming && page.Exists && walked_page == nullptr && Rename_Plan.contains(page.Path)) {
         const std::string old_path = page.Path;
         if (page.Change_Extension(Rename_To) && page.Path != old_path) {
             Renamed_Files.emplace_back(old_path, page.Path);

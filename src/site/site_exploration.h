@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,14 @@ TNode_Icon Leaf_Node_Icon(const TExpanded_URL& link);
 
 /// The text of a page node: the link text, then the title in brackets.
 std::string Page_Node_Text(const TExpanded_URL& link, std::string_view title);
+
+/// The most bytes of a node's text that a tree shows: laying out a text of
+/// a megabyte takes a window seconds, every time it is drawn.
+inline constexpr std::size_t Node_Text_Limit = 300;
+
+/// `text` when it has at most Node_Text_Limit bytes; else its first
+/// Node_Text_Limit bytes (no UTF-8 character split) and "...".
+std::string Shortened_Node_Text(std::string_view text);
 
 /// What the walk makes of one link of a page.
 enum class TLink_Role : std::uint8_t {
@@ -142,6 +151,14 @@ constexpr std::chrono::nanoseconds Slowed_Pause_After(std::chrono::nanoseconds r
 inline constexpr std::string_view Complete_Status = "Site Exploration Complete; ";
 inline constexpr std::string_view Terminated_Status = "Site Exploration was Terminated early; ";
 
+/// The most files a rename confirmation lists by name.
+inline constexpr std::size_t Rename_List_Limit = 10;
+
+/// The text of the confirmation of a rename run: `question`, then how many
+/// files the run will rename and the first Rename_List_Limit of them, one a
+/// line ("No file will be renamed." when there are none).
+std::string Rename_Confirmation_Text(std::string_view question, const std::vector<std::string>& files);
+
 /// The exploration state of one site window.
 class TSite_Exploration {
 public:
@@ -198,16 +215,28 @@ public:
     void Set_Keep_Links(bool keep) { Keep_Links = keep; }
     bool Keeps_Links() const { return Keep_Links; }
 
-    /// Asks the next exploration to rename every page file it walks to
-    /// extension mode 0 (".html") or 1 (".htm"); 2 renames nothing.
+    /// Asks the next exploration to rename the page files it walks to
+    /// extension mode 0 (".html") or 1 (".htm"), those that Begin_Rename
+    /// planned to rename; 2 renames nothing.
     void Set_Renaming(std::uint8_t rename_to);
+    /// The files a run renaming to extension mode `rename_to` would rename,
+    /// the root's first, then in the order their pages were made: the root
+    /// and each page the last exploration walked, when its file exists, lies
+    /// in the root page's folder or below it on disk (Lies_Within_Folder),
+    /// and ends in the extension being replaced - ".htm" for mode 0 (to
+    /// ".html"), ".html" for mode 1 (to ".htm"), letter case aside. A file
+    /// outside the site, without an extension or with another one is never
+    /// among them. Empty without a root or for another mode.
+    std::vector<std::string> Rename_Candidates(std::uint8_t rename_to) const;
     /// Prepares a run that renames the files of the site's pages to extension
-    /// mode 0 (".html") or 1 (".htm"): the root's file is renamed first (when
-    /// that fails the root keeps its path and nothing is shown), every page is
-    /// dropped so that each is read again, the root is set afresh from its
-    /// path, and the next exploration renames every page file it walks. No
-    /// file is ever renamed onto an existing one. Only while idle; false, and
-    /// nothing done, without a root, while exploring or for another mode.
+    /// mode 0 (".html") or 1 (".htm"), but only the files Rename_Candidates
+    /// names now: the root's file is renamed first when it is one of them
+    /// (when that fails the root keeps its path and nothing is shown), every
+    /// page is dropped so that each is read again, the root is set afresh
+    /// from its path, and the next exploration renames each of those files
+    /// when it walks its page. No file is ever renamed onto an existing one.
+    /// Only while idle; false, and nothing done, without a root, while
+    /// exploring or for another mode.
     bool Begin_Rename(std::uint8_t rename_to);
     /// After a rename run, points every found link that names a renamed file
     /// by its old name at the new one, so that what is done with the link
@@ -222,6 +251,9 @@ public:
     const TErrors_By_Level& Site_Counts() const { return Counts; }
     /// The status text of the last exploration, empty before the first.
     const std::string& Status() const { return Last_Status; }
+    /// The last exploration ran to its end: it was not stopped, and no
+    /// exception ended it. False before the first.
+    bool Completed() const { return Last_Completed; }
 
 private:
     /// Walks the page of `link` and what it links to, or shows it again when
@@ -270,6 +302,7 @@ private:
     TText_Map<TWalk_Record> Visited;
     TErrors_By_Level Counts;
     std::string Last_Status;
+    bool Last_Completed = false;
     std::atomic<bool> Exploring_Flag{false};
     std::atomic<bool> Stop_Requested_Flag{false};
     std::atomic<bool> Slowed_Flag{false};
@@ -278,6 +311,8 @@ private:
     mutable std::condition_variable Hold_Changed;
     bool Renaming = false;
     std::uint8_t Rename_To = 2;
+    /// The files the coming rename run may rename, by their present paths.
+    std::unordered_set<std::string> Rename_Plan;
     /// The files the last rename run renamed: old path, new path.
     std::vector<std::pair<std::string, std::string>> Renamed_Files;
     bool Read_Ahead = true;

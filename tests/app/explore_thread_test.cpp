@@ -95,6 +95,20 @@ TEST_F(Explore_Thread_Test, Every_Step_Runs_On_The_Window_Thread_In_Walk_Order) 
     EXPECT_EQ(Window.Last_Walked.isEmpty(), false);
 }
 
+TEST_F(Explore_Thread_Test, A_Long_Link_Text_Is_Cut_In_The_Tree) {
+    // A link text of a megabyte: the tree would lay it out whole.
+    const std::string long_link = std::string(1'000'000, 'a') + ".html";
+    test::Write_File(
+        Folder.path(), QStringLiteral("index.html"),
+        QByteArray::fromStdString("<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY><A HREF=\"" + long_link +
+                                  "\">x</A><A HREF=\"short.html\">y</A></BODY></HTML>\n"));
+    Explore(Folder.path() + QStringLiteral("/index.html"));
+    ASSERT_EQ(Window.Node_Texts.size(), 3);
+    EXPECT_EQ(Window.Node_Texts[1],
+              QString(static_cast<qsizetype>(Node_Text_Limit), u'a') + QStringLiteral("..."));
+    EXPECT_EQ(Window.Node_Texts[2], QStringLiteral("short.html"));
+}
+
 TEST_F(Explore_Thread_Test, Nodes_Go_Over_In_Batches_Far_Fewer_Than_The_Nodes) {
     test::Reset_Options(test::Large_Site_Depth);
     Explore(test::Write_Large_Site(Folder.path()));

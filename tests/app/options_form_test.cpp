@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "app/gui_test_support.h"
+#include "app/message_dialog.h"
+#include "options/options_file.h"
 #include "options/temporary_folder.h"
 #include "support/recording_presenter.h"
 
@@ -192,6 +194,26 @@ TEST_F(Options_Form_Test, Shows_The_Values_Loaded_From_The_File) {
     for (int row = 0; row < 2; ++row)
         EXPECT_EQ(form->Common_Links_List()->item(row)->text(), Q(options->Common_Links()[row]));
     Expect_Availability_As_In_The_Options();
+}
+
+TEST_F(Options_Form_Test, An_Options_File_That_Is_A_Pipe_Gives_A_Warning_Box_And_The_Defaults) {
+    // The application reads its options through the same loading at start-up.
+    ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
+    Write_Text(folder / "Brindle.Ini", "[Exploration]\nDepth=6\n");
+    const auto previous = Set_Message_Presenter(std::make_shared<TDialog_Presenter>());
+    QString caption;
+    QString text;
+    When_Modal_Appears<TMessage_Dialog>([&](TMessage_Dialog* dialog) {
+        caption = dialog->windowTitle();
+        text = dialog->Text();
+        dialog->reject();
+    });
+    Open(folder / "pipe.ini");
+    Set_Message_Presenter(previous);
+    EXPECT_EQ(caption.toStdString(), Options_Not_Read_Caption);
+    EXPECT_EQ(text.toStdString(), Options_Not_Read_Text(folder / "pipe.ini", "not a regular file"));
+    EXPECT_EQ(options->Depth(), 1);
+    EXPECT_EQ(form->Track_Bar(N::Depth)->value(), 1);
 }
 
 TEST_F(Options_Form_Test, Standard_Levels_Are_Cumulative) {

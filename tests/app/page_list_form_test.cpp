@@ -1,6 +1,7 @@
 #include "app/page_list_form.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <QAction>
@@ -86,6 +87,17 @@ protected:
     TScoped_Recording_Presenter Presenter;
     TPageListForm Form;
 };
+
+TEST_F(Page_List_Form, A_Page_That_Could_Not_Be_Read_Has_A_Row_That_Says_So) {
+    const std::string clean = Clean_Page("a.html");
+    const std::string pipe = Folder.Path("pipe.html");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto pages = Pages({{clean, Silent_Settings()}, {pipe, Silent_Settings()}});
+    Form.Add_Site_Pages(*pages, false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{clean, pipe}));
+    EXPECT_EQ(Cell(1, TPage_Column::Inspection_Result), "1 System message.");
+    EXPECT_EQ(Text_Of(Form.Status_Text()), "2 HTML pages with a total of 1 System message.");
+}
 
 TEST_F(Page_List_Form, Is_Found_By_Its_Name_And_Starts_Empty) {
     EXPECT_EQ(Form.objectName(), "PageListForm");

@@ -464,7 +464,11 @@ TEST_F(Site_Form_Test, Rename_Asks_First_Then_Renames_The_Walked_Files_Both_Ways
     EXPECT_FALSE(site->Exploring());
     ASSERT_EQ(Presenter->Messages().size(), 1u);
     EXPECT_EQ(Presenter->Messages()[0].Caption, "Confirm Rename");
-    EXPECT_EQ(Presenter->Messages()[0].Text, "Do you really want to rename ALL *.htm files to *.html ?");
+    // The question names the files the run will rename, and only those.
+    const std::string folder = Folder.path().toStdString();
+    EXPECT_EQ(Presenter->Messages()[0].Text,
+              "Do you really want to rename ALL *.htm files to *.html ?\n\n2 files will be renamed:\n" +
+                  folder + "/index.htm\n" + folder + "/a.htm");
     EXPECT_EQ(Files_In(Folder.path()), QStringList({"a.htm", "c.html", "index.htm"}));
 
     Presenter->Answer(TMessage_Result::Yes);
@@ -488,7 +492,9 @@ TEST_F(Site_Form_Test, Rename_Asks_First_Then_Renames_The_Walked_Files_Both_Ways
     Presenter->Answer(TMessage_Result::Yes);
     site->Popup_Action(TSite_Command::Rename_Short)->trigger();
     ASSERT_TRUE(Wait_Idle(site));
-    EXPECT_EQ(Presenter->Messages().back().Text, "Do you really want to rename ALL *.html files to *.htm ?");
+    EXPECT_EQ(Presenter->Messages().back().Text,
+              "Do you really want to rename ALL *.html files to *.htm ?\n\n3 files will be renamed:\n" +
+                  folder + "/index.html\n" + folder + "/a.html\n" + folder + "/c.html");
     EXPECT_EQ(Files_In(Folder.path()), QStringList({"a.htm", "c.htm", "index.htm"}));
     EXPECT_EQ(Page_List_Rows(), QStringList({"a.htm", "c.htm", "index.htm"}));
     EXPECT_EQ(Presenter->Messages().size(), 3u) << "no warning";

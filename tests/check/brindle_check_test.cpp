@@ -1,7 +1,7 @@
 // End-to-end runs of the brindle-check program on the bundled sample site.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -31,12 +31,14 @@ struct TRun {
 class Brindle_Check : public testing::Test {
 protected:
     /// Runs the checker with a configuration folder of its own, so that no
-    /// options file of the user's is read.
+    /// options file of the user's is read. A run that hangs is ended after
+    /// two minutes, with exit code 124.
     TRun Run(const std::string& arguments) const {
         const std::string err_file = Config.Path("stderr.txt");
-        const std::string command = "cd '" BRINDLE_SOURCE_DIR "' && XDG_CONFIG_HOME='" + Config.Path("config") +
-                                    "' HOME='" + Config.Path() + "' '" BRINDLE_CHECK_PROGRAM "' " + arguments +
-                                    " 2>'" + err_file + "'";
+        const std::string command = "cd '" BRINDLE_SOURCE_DIR "' && XDG_CONFIG_HOME='" +
+                                    Config.Path("config") + "' HOME='" + Config.Path() +
+                                    "' timeout 120 '" BRINDLE_CHECK_PROGRAM "' " + arguments + " 2>'" +
+                                    err_file + "'";
         TRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) return run;
@@ -121,6 +123,7 @@ TEST_F(Brindle_Check, Json_Holds_The_Same_Content) {
     const TRun run = Run("--depth 9 --format json examples/index.html");
     const nlohmann::json document = nlohmann::json::parse(run.Out);
     EXPECT_EQ(document["status"], "Site Exploration Complete; 15 files with 6 Errors, 17 Warnings.");
+    EXPECT_EQ(document["complete"], true) << "the exploration ran to its end";
     ASSERT_EQ(document["tree"].size(), 1u);
     EXPECT_EQ(document["tree"][0]["text"], "examples/index.html (Millbrook Allotment Society)");
     EXPECT_EQ(document["tree"][0]["icon"], "page");
@@ -163,6 +166,12 @@ TEST_F(Brindle_Check, Reports_Usage_Errors_And_Unreadable_Roots) {
         {"--bogus examples/index.html", "unknown option '--bogus'"},
         {"examples/nothing-here.html", "cannot read root 'examples/nothing-here.html'"},
         {"examples", "is a folder, not a page"},
+        {"/dev/null", "cannot read root '/dev/null': not a regular file"},
+        {"--options examples/none.ini examples/index.html",
+         "cannot read options file 'examples/none.ini': No such file or directory"},
+        {"--options examples examples/index.html", "cannot read options file 'examples': Is a directory"},
+        {"--options /dev/zero examples/index.html",
+         "cannot read options file '/dev/zero': not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -175,6 +184,73 @@ TEST_F(Brindle_Check, Reports_Usage_Errors_And_Unreadable_Roots) {
     const TRun version = Run("--version");
     EXPECT_EQ(version.Exit_Code, 0);
     EXPECT_TRUE(version.Out.starts_with("brindle-check ")) << version.Out;
+}
+
+TEST_F(Brindle_Check, A_Pipe_As_Root_Or_Options_File_Never_Holds_It_Up) {
+    ASSERT_EQ(::mkfifo(Config.Path("pipe.html").c_str(), 0600), 0);
+    const TRun root = Run("'" + Config.Path("pipe.html") + "'");
+    EXPECT_EQ(root.Exit_Code, 2);
+    EXPECT_NE(root.Err.find("not a regular file"), std::string::npos) << root.Err;
+
+    const TRun named = Run("--options '" + Config.Path("pipe.html") + "' examples/calendar.html");
+    EXPECT_EQ(named.Exit_Code, 2);
+    EXPECT_NE(named.Err.find("cannot read options file"), std::string::npos) << named.Err;
+
+    // The user's own options file: said on standard error, and the defaults used.
+    std::filesystem::create_directories(Config.Path("config"));
+    ASSERT_EQ(::mkfifo(Config.Path("config/Brindle.Ini").c_str(), 0600), 0);
+    const TRun defaults = Run("--depth 0 examples/calendar.html");
+    EXPECT_EQ(defaults.Exit_Code, 0) << defaults.Err;
+    EXPECT_EQ(defaults.Err, "Options file not read: The options file " + Config.Path("config/Brindle.Ini") +
+                                " was not read (not a regular file); the default options are used.\n");
+    std::filesystem::remove(Config.Path("config/Brindle.Ini"));
+    std::filesystem::create_symlink("/dev/zero", Config.Path("config/Brindle.Ini"));
+    const TRun zero = Run("--depth 0 examples/calendar.html");
+    EXPECT_EQ(zero.Exit_Code, 0) << zero.Err;
+    EXPECT_NE(zero.Err.find("not a regular file"), std::string::npos) << zero.Err;
+}
+
+TEST_F(Brindle_Check, Pages_Over_The_Size_Limit_Of_The_Options_File_Are_Not_Read) {
+    const std::string options = Config.Write("small.ini", "[Exploration]\nMaxPageMB=1\n");
+    const std::string large = Config.Write("site/large.html", std::string(1024 * 1024 + 1, ' '));
+    const TRun root = Run("--options '" + options + "' '" + large + "'");
+    EXPECT_EQ(root.Exit_Code, 2);
+    EXPECT_EQ(root.Err,
+              "brindle-check: cannot read root '" + large + "': larger than the page size limit of 1 MB\n");
+
+    const std::string index =
+        Config.Write("site/index.html", "<HTML><BODY><A HREF=large.html>x</A></BODY></HTML>\n");
+    const TRun linked = Run("--fail-on never --options '" + options + "' '" + index + "'");
+    EXPECT_EQ(linked.Exit_Code, 0) << linked.Err;
+    EXPECT_NE(linked.Out.find("Unable to read " + large + ": larger than the page size limit of 1 MB"),
+              std::string::npos)
+        << linked.Out;
+}
+
+TEST_F(Brindle_Check, A_Page_That_Cannot_Be_Read_Is_Reported_In_Both_Formats) {
+    const std::string root = Config.Write("site/index.html",
+                                          "<HTML><HEAD><TITLE>Home</TITLE></HEAD>\n"
+                                          "<BODY><A HREF=\"pipe.html\">x</A></BODY></HTML>\n");
+    ASSERT_EQ(::mkfifo(Config.Path("site/pipe.html").c_str(), 0600), 0);
+    const std::string message = "Unable to read " + Config.Path("site/pipe.html") + ": not a regular file";
+
+    const TRun text = Run("--depth 1 '" + root + "'");
+    EXPECT_EQ(text.Exit_Code, 1) << "a page that cannot be read fails the check";
+    EXPECT_TRUE(Contains(text.Lines(), "HTML Validation report for Page : " + Config.Path("site/pipe.html")));
+    EXPECT_NE(text.Out.find(message), std::string::npos) << text.Out;
+    EXPECT_EQ(text.Lines().back(), "Site Exploration Complete; 2 files with 1 System message.");
+
+    const TRun json = Run("--depth 1 --format json '" + root + "'");
+    EXPECT_EQ(json.Exit_Code, 1);
+    const nlohmann::json document = nlohmann::json::parse(json.Out);
+    EXPECT_EQ(document["complete"], true);
+    ASSERT_EQ(document["pages"].size(), 2u);
+    const nlohmann::json& pipe = document["pages"][1];
+    EXPECT_EQ(pipe["path"], Config.Path("site/pipe.html"));
+    EXPECT_EQ(pipe["counts"]["system"], 1);
+    ASSERT_EQ(pipe["messages"].size(), 1u);
+    EXPECT_EQ(pipe["messages"][0]["severity"], "SYSTEM");
+    EXPECT_EQ(pipe["messages"][0]["text"], message);
 }
 
 TEST_F(Brindle_Check, Writes_No_Options_File) {

@@ -109,7 +109,7 @@ TEST(Error_Log, Limit_Counts_Messages_Of_Every_Level_And_The_Notice_Comes_Once) 
     ASSERT_EQ(log.Count(), 4u);
     EXPECT_EQ(log.Messages()[3]->Text, Notice);
     EXPECT_EQ(log.Counts().Total, 4);
-    EXPECT_EQ(log.Counts().Summary(), "1 Error, 1 Hint and 1 Informational.");
+    EXPECT_EQ(log.Counts().Summary(), "1 System message, 1 Error, 1 Hint and 1 Informational.");
 }
 
 TEST(Error_Log, Limit_Zero_Holds_Only_The_Notice_And_A_Negative_Limit_Nothing) {
@@ -185,11 +185,12 @@ TEST(Errors_By_Level, Summary_Names_Each_Level_In_Order) {
         {{0, 1, 0, 3, 1}, "1 Error, 3 Hints and 1 Informational."},
         {{0, 0, 0, 0, 1}, "1 Informational."},
         {{0, 0, 0, 0, 0}, "No Inspection comments."},
-        {{7, 0, 0, 0, 0}, "No Inspection comments."},
+        {{7, 0, 0, 0, 0}, "7 System messages."},
+        {{1, 0, 0, 0, 0}, "1 System message."},
         {{0, 0, 1, 1, 0}, "1 Warning, 1 Hint."},
         {{0, 0, 0, 2, 2}, "2 Hints and 2 Informational."},
         {{0, 1, 1, 1, 0}, "1 Error, 1 Warning, 1 Hint."},
-        {{3, 12, 0, 0, 0}, "12 Errors."},
+        {{3, 12, 0, 0, 0}, "3 System messages, 12 Errors."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary);

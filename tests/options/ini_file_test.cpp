@@ -9,6 +9,12 @@
 namespace brindle {
 namespace {
 
+/// Creates an empty file at path and gives the path.
+std::string Write_And_Name(const std::string& path) {
+    Write_Text(path, "");
+    return path;
+}
+
 const char* const Sample =
     "; kept as it is\n"
     "stray=before any section\n"
@@ -34,6 +40,18 @@ TEST(Ini_File, Reads_The_First_Entry_Of_The_First_Section_Of_A_Name) {
     EXPECT_EQ(file.Read("View", "stray"), std::nullopt);
     EXPECT_EQ(file.Read("Fonts", "Editor_F"), std::nullopt);
     EXPECT_EQ(file.Read("View", "; kept as it is"), std::nullopt);
+}
+
+TEST(Ini_File, Reads_Again_What_Was_Written_Since_The_Last_Read) {
+    TIni_File file = TIni_File::Parse(Sample);
+    EXPECT_EQ(file.Read("HTML", "Errors"), "1");
+    file.Write("HTML", "Errors", "7");
+    file.Write("View", "Broken", "1");
+    file.Write("Fonts", "Editor_S", "9");
+    EXPECT_EQ(file.Read("HTML", "Errors"), "7");
+    EXPECT_EQ(file.Read("HTML", "Path"), "/a=b;c") << "lines moved by an insertion are still found";
+    EXPECT_EQ(file.Read("View", "Broken"), "1");
+    EXPECT_EQ(file.Read(" fonts ", " editor_s "), "9");
 }
 
 TEST(Ini_File, Reads_Windows_Line_Ends_And_A_Byte_Order_Mark) {
@@ -123,6 +141,41 @@ TEST(Read_Whole_File, Tells_A_Missing_File_From_One_That_Cannot_Be_Read) {
     Write_Text(folder / "a.ini", "[A]\nb=c\n");
     EXPECT_EQ(Read_Whole_File(folder / "a.ini", text), TFile_Read_Result::Read);
     EXPECT_EQ(text, "[A]\nb=c\n");
+}
+
+TEST(Read_Whole_File, Reads_Only_A_Regular_File_Within_The_Limit) {
+    TTemporary_Folder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.ini");
+    Write_Text(folder / "small.ini", "[A]\nb=c\n");
+    std::filesystem::resize_file(Write_And_Name(folder / "large.ini"), 5 * 1024 * 1024);
+    const struct {
+        std::string name;
+        TFile_Read_Result result;
+        std::string reason;
+    } cases[] = {
+        {"pipe.ini", TFile_Read_Result::Not_Regular, "not a regular file"},
+        {"zero.ini", TFile_Read_Result::Not_Regular, "not a regular file"},
+        {"large.ini", TFile_Read_Result::Too_Large, "larger than 4 MB"},
+        {"small.ini", TFile_Read_Result::Read, "untouched"},
+        {"none.ini", TFile_Read_Result::Missing, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        // In a child, so that a read that waits for a writer forever fails
+        // the test instead of holding it up.
+        const int result = Run_In_Child(
+            [&] {
+                std::string text = "old";
+                std::string reason = "untouched";
+                const TFile_Read_Result read =
+                    Read_Whole_File(folder / c.name, text, 4 * 1024 * 1024, &reason);
+                if (read != c.result) return 1;
+                if (reason != c.reason) return 2;
+                return text == (read == TFile_Read_Result::Read ? "[A]\nb=c\n" : "") ? 0 : 3;
+            },
+            [] { ::alarm(20); });
+        EXPECT_EQ(result, 0) << c.name;
+    }
 }
 
 TEST(Replace_File, Creates_Missing_Folders_And_Leaves_No_Temporary_File) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "options/ini_file.h"
+#include "support/recording_presenter.h"
 #include "temporary_folder.h"
 
 namespace brindle {
@@ -129,7 +130,7 @@ TEST_F(Options_File_Test, A_New_File_Has_Every_Section_In_Order) {
 
 TEST_F(Options_File_Test, Values_Are_Decoded_Defaulted_And_Kept_In_Range) {
     const auto options = Load(
-        "[Exploration]\nDepth=12\nExpand=0x5\nSiteRoot=/srv/www/site\n"
+        "[Exploration]\nDepth=12\nExpand=0x5\nSiteRoot=/srv/www/site\nMaxPageMB=5000\n"
         "[HTML]\nSpeed=abc\nErrorLimit=-4\nTimeLimit=0x12C\nOnlyOne=2\n"
         "[Browsers]\nNetscape=-3\nMicrosoft=9\n"
         "[View]\nMailTo=0\nAnchors=yes\nBroken=\n"
@@ -153,7 +154,13 @@ TEST_F(Options_File_Test, Values_Are_Decoded_Defaulted_And_Kept_In_Range) {
     EXPECT_EQ(options->Last_Directory(), "/srv/www/");
     EXPECT_EQ(options->Site_Root(), "/srv/www/site");
     EXPECT_EQ(options->Make_Inspection_Settings().Site_Root, "/srv/www/site");
+    EXPECT_EQ(options->Page_Size_Limit(), Max_Page_Size_Limit);
+    EXPECT_EQ(options->Make_Inspection_Settings().Page_Size_Limit, std::int64_t{Max_Page_Size_Limit} << 20);
     EXPECT_FALSE(options->Options_Changed());
+    EXPECT_EQ(Load("[Exploration]\nMaxPageMB=0\n")->Page_Size_Limit(), Min_Page_Size_Limit);
+    EXPECT_EQ(Load("[Exploration]\nMaxPageMB=lots\n")->Page_Size_Limit(), Default_Page_Size_Limit);
+    EXPECT_EQ(Load("[Exploration]\nMaxPageMB=200\n")->Make_Inspection_Settings().Page_Size_Limit,
+              200 * 1024 * 1024);
 }
 
 TEST_F(Options_File_Test, Loading_Runs_The_Rules_Of_The_Boxes_In_File_Order) {
@@ -262,6 +269,7 @@ TEST_F(Options_File_Test, Saving_Keeps_The_Rest_Of_The_File_And_Replaces_Entries
               "Expand=1\n"
               "HTTP=0\n"
               "SiteRoot=\n"
+              "MaxPageMB=64\n"
               "\n");
     const TIni_File file = TIni_File::Parse(text);
     EXPECT_EQ(file.Read("Plugins", "Spell"), "on");
@@ -291,6 +299,7 @@ TEST_F(Options_File_Test, A_Saved_File_Reads_Back_To_The_Same_Options) {
     // Every number at both ends of its range.
     EXPECT_TRUE(round_trip([](TOptions& o) {
         for (const TNumber_Row& row : Number_Table) o.Set_Number(row.Option, row.Low);
+        o.Set_Page_Size_Limit(Min_Page_Size_Limit);
     }));
     EXPECT_TRUE(round_trip([](TOptions& o) {
         for (const TNumber_Row& row : Number_Table) o.Set_Number(row.Option, row.High);
@@ -353,6 +362,62 @@ TEST_F(Options_File_Test, A_Failed_Save_Reports_The_File_And_Keeps_The_Old_One) 
     const std::string taken = Folder / "taken";
     EXPECT_EQ(failing_save(taken), 0);
     EXPECT_TRUE(std::filesystem::is_directory(taken));
+}
+
+TEST_F(Options_File_Test, A_File_That_Is_No_Regular_File_Or_Too_Large_Gives_The_Defaults_And_A_Warning) {
+    ASSERT_EQ(::mkfifo((Folder / "pipe.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Folder / "zero.ini");
+    std::filesystem::create_directory(Folder / "folder.ini");
+    Write_Text(Folder / "large.ini", "[Exploration]\nDepth=5\n");
+    std::filesystem::resize_file(Folder / "large.ini", Max_Options_File_Size + 1);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"pipe.ini", "not a regular file"},
+        {"zero.ini", "not a regular file"},
+        {"folder.ini", "Is a directory"},
+        {"large.ini", "larger than 4 MB"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Folder / c.name;
+        // In a child, so that a load that waits for a writer, or reads without
+        // end, fails the test instead of holding it up.
+        const int result = Run_In_Child(
+            [&] {
+                TScoped_Recording_Presenter presenter;
+                TOptions options({path, "/home/tester", [](std::string_view) { return std::string(); }});
+                options.Set_Number(N::Depth, 7);
+                options.Load_Options();
+                if (options.Depth() != 1) return 1;
+                const std::vector<TMessage_Request> messages = presenter->Messages();
+                if (messages.size() != 1 || messages[0].Caption != Options_Not_Read_Caption ||
+                    messages[0].Kind != TMessage_Kind::Warning ||
+                    messages[0].Text != "The options file " + path + " was not read (" + c.reason +
+                                            "); the default options are used.")
+                    return 2;
+                // Nor is it replaced.
+                options.Add_To_History("/site/index.html");
+                try {
+                    options.Save_Options();
+                } catch (const EOptions_File_Error&) {
+                    return 0;
+                }
+                return 3;
+            },
+            [] { ::alarm(20); });
+        EXPECT_EQ(result, 0) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(Folder / "pipe.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Folder / "zero.ini"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
+    EXPECT_EQ(std::filesystem::file_size(Folder / "large.ini"), Max_Options_File_Size + 1);
+
+    // A missing file is no fault: no warning.
+    TScoped_Recording_Presenter presenter;
+    TOptions options(Environment());
+    options.Load_Options();
+    EXPECT_TRUE(presenter->Messages().empty());
 }
 
 TEST_F(Options_File_Test, Loading_Tells_The_Listeners) {

@@ -357,6 +357,7 @@ TEST_F(Options_Test, Inspection_Settings_Take_The_Accessors) {
     expected.Bits_Per_Second = 33600;
     expected.Standards = true;
     expected.Permitted = options.Permitted_Elements();
+    expected.Page_Size_Limit = std::int64_t{Default_Page_Size_Limit} * 1024 * 1024;
     const TInspection_Settings settings = options.Make_Inspection_Settings();
     EXPECT_EQ(settings, expected);
 

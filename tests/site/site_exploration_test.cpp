@@ -316,18 +316,19 @@ TEST_F(Site_Exploration, Redraw_Rereads_Only_Changed_Pages) {
 
 // Renaming the site's files
 
-TEST_F(Site_Exploration, A_Rename_Run_Renames_Every_Walked_Page_File_Both_Ways) {
+TEST_F(Site_Exploration, A_Rename_Run_Renames_The_Walked_Page_Files_Both_Ways) {
     const std::string root = Page("index.htm", "Home",
                                   "<A HREF=a.htm>a</A><A HREF=c.html>c</A><A HREF=sub/b>b</A>"
                                   "<IMG SRC=pic.gif ALT=p>");
     Page("a.htm", "A", "");
     // c links to a by the name it will have after the rename.
     Page("c.html", "C", "<A HREF=a.html>a again</A>");
-    Page("sub/b", "B", "");  // a file without extension counts as a page
+    Page("sub/b", "B", "");  // a page all the same, but with no extension to replace
     Folder.Write("pic.gif", "GIF89a");
     Page("unlinked.htm", "U", "");
     Explore(root);
 
+    EXPECT_EQ(Site.Rename_Candidates(0), (std::vector<std::string>{root, Folder.Path("a.htm")}));
     ASSERT_TRUE(Site.Begin_Rename(0));
     // The root is renamed at once; the pages are all read again.
     EXPECT_EQ(Site.Root().Path, Folder.Path("index.html"));
@@ -340,9 +341,9 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_Every_Walked_Page_File_Both_Ways) 
                     "            [repeated] a.html", "      [page] sub/b (B)", "      [image] pic.gif"}));
     EXPECT_TRUE(Sink.Renamed);
     EXPECT_TRUE(Presenter->Messages().empty());
-    for (const char* name : {"index.html", "a.html", "c.html", "sub/b.html", "pic.gif", "unlinked.htm"})
+    for (const char* name : {"index.html", "a.html", "c.html", "sub/b", "pic.gif", "unlinked.htm"})
         EXPECT_TRUE(std::filesystem::exists(Folder.Path(name))) << name;
-    for (const char* name : {"index.htm", "a.htm", "sub/b"})
+    for (const char* name : {"index.htm", "a.htm", "sub/b.html"})
         EXPECT_FALSE(std::filesystem::exists(Folder.Path(name))) << name;
     EXPECT_GE(Site.Pages().Index_Of(Folder.Path("a.html")), 0);
     EXPECT_EQ(Site.Pages().Index_Of(Folder.Path("a.htm")), -1);
@@ -353,7 +354,7 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_Every_Walked_Page_File_Both_Ways) 
     std::vector<std::string> paths;
     for (std::size_t k = 0; k < home.Links.Count(); ++k) paths.push_back(home.Links.Item(k).Path);
     EXPECT_EQ(paths, (std::vector<std::string>{Folder.Path("a.html"), Folder.Path("c.html"),
-                                               Folder.Path("sub/b.html"), Folder.Path("pic.gif")}));
+                                               Folder.Path("sub/b"), Folder.Path("pic.gif")}));
 
     // Back again: every walked page ends in ".htm", also the one that ended
     // in ".html" before the first run. The next exploration renames nothing.

@@ -1,7 +1,10 @@
 // Explorations over sites that go wrong in every way a disk allows: files
 // that are empty, binary, full of NUL bytes, in place of pipes
 // and devices, broken or looping symbolic links, folders that contain
-// themselves; and sites that are simply large. Each walk must end, give every
+// themselves, pages with carriage returns alone for line ends, pages over the
+// size limit or too large for the memory left, options files that are a pipe
+// or a device, a rename run among files outside the site, a walk ended by an
+// exception; and sites that are simply large. Each walk must end, give every
 // link its node and leave every file as it was.
 //
 // The Large_Site_Faults suite writes a 100 MB page and a 100,000-page site; it
@@ -11,14 +14,51 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "site/exploration_fixture.h"
+#include "support/child_process.h"
+
+// g++ takes the malloc below and the free of the deletes for a mismatch once
+// it has inlined both into the same caller; they are one pair by design.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+// Allocations larger than this many bytes fail with std::bad_alloc while it is
+// not 0, as they would in a process short of memory. Replacing the global
+// allocation functions reaches every allocation of this test program, the
+// engine's included; the array and non-throwing forms call these.
+namespace {
+std::atomic<std::size_t> Largest_Allocation{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    const std::size_t largest = Largest_Allocation.load(std::memory_order_relaxed);
+    if (largest != 0 && size > largest) throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace brindle {
 namespace {
+
+/// Makes allocations above `bytes` fail while it lives.
+class TScoped_Allocation_Limit {
+public:
+    explicit TScoped_Allocation_Limit(std::size_t bytes) { Largest_Allocation.store(bytes); }
+    ~TScoped_Allocation_Limit() { Largest_Allocation.store(0); }
+    TScoped_Allocation_Limit(const TScoped_Allocation_Limit&) = delete;
+    TScoped_Allocation_Limit& operator=(const TScoped_Allocation_Limit&) = delete;
+};
 
 class Site_Faults : public Site_Exploration {
 protected:
@@ -94,6 +134,193 @@ TEST_F(Site_Faults, Links_Between_Every_Pair_Of_Pages_Read_Each_Page_Once) {
     EXPECT_EQ(nodes.size(), static_cast<std::size_t>(1 + Count * Count));
 }
 
+TEST_F(Site_Faults, A_Page_Too_Large_For_The_Memory_Left_Is_That_Pages_Problem) {
+    // The large page fails at its first large allocation; the pages after it
+    // are read as ever.
+    const std::string large =
+        Folder.Write("large.htm", "<HTML><BODY>" + std::string(4'000'000, 'x') + "</BODY></HTML>\n");
+    Page("after.htm", "After", "<A HREF=last.htm>last</A>");
+    Page("last.htm", "Last", "");
+    const std::string root =
+        Page("index.htm", "Root", "<A HREF=large.htm>large</A><A HREF=after.htm>after</A>");
+    Rows nodes;
+    {
+        const TScoped_Allocation_Limit limit(1'000'000);
+        nodes = Explore(root);
+    }
+    EXPECT_TRUE(Site.Completed());
+    ASSERT_EQ(Sink.Statuses.size(), 1u);
+    EXPECT_EQ(Sink.Statuses[0], std::string(Complete_Status) + "4 files with 1 System message.");
+    EXPECT_EQ(nodes.size(), 4u);
+    const int index = Site.Pages().Index_Of(large);
+    ASSERT_GE(index, 0);
+    const THtml_Page& page = Site.Pages().Item(static_cast<std::size_t>(index));
+    ASSERT_EQ(page.Log.Count(), 1u);
+    EXPECT_EQ(page.Log.Messages()[0]->Level, TMessage_Level::System);
+    EXPECT_EQ(page.Log.Messages()[0]->Text, "Unable to inspect " + large + ": not enough memory");
+    EXPECT_EQ(page.Total_Size, page.Size);
+    EXPECT_TRUE(Presenter->Messages().empty()) << "nothing to report beyond the page's own log";
+
+    // With the memory back, the same page is read again in full.
+    Site.Drop_All_Pages();
+    Explore_Again();
+    const int again = Site.Pages().Index_Of(large);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(
+        Site.Pages().Item(static_cast<std::size_t>(again)).Log.Counts().Count_Of(TMessage_Level::System), 0);
+}
+
+TEST_F(Site_Faults, A_Page_With_Carriage_Returns_Alone_Is_Read_Line_By_Line) {
+    // Line ends of old Macintosh files: each CR ends a line, and the line
+    // numbers of the messages count them.
+    std::string text = "<HTML><BODY>\r";
+    for (int line = 0; line < 200'000; ++line) text += "x\r";
+    text += "<A HREF=after.htm>after</A><BLINKY>\r</BODY></HTML>\r";
+    const std::string root = Folder.Write("index.htm", text);
+    Page("after.htm", "After", "");
+    const Rows nodes = Explore(root);
+    EXPECT_EQ(nodes, (Rows{"[page] " + root, "      [page] after.htm (After)"}));
+    const THtml_Page& page = Site.Pages().Item(0);
+    const auto located =
+        std::find_if(page.Log.Messages().begin(), page.Log.Messages().end(),
+                     [](const TMessage_Ptr& message) { return message->As_Located() != nullptr; });
+    ASSERT_NE(located, page.Log.Messages().end());
+    EXPECT_EQ((*located)->As_Located()->Start.Line, 200'001) << (*located)->Text;
+}
+
+TEST_F(Site_Faults, A_Page_Over_The_Size_Limit_Is_Not_Read_And_Says_So) {
+    // Two megabytes and a byte, with a link at the very end that is never seen.
+    const std::string large =
+        Folder.Write("large.htm", std::string(2 * 1024 * 1024 - 20, ' ') + "<A HREF=beyond.htm>b</A>");
+    Page("beyond.htm", "Beyond", "");
+    Page("after.htm", "After", "");
+    const std::string root =
+        Page("index.htm", "Root", "<A HREF=large.htm>large</A><A HREF=after.htm>after</A>");
+    Options.Set_Page_Size_Limit(2);
+    const Rows nodes = Explore(root);
+
+    EXPECT_TRUE(Site.Completed());
+    EXPECT_EQ(nodes, (Rows{"[page] " + root + " (Root)", "      [page] large.htm",
+                           "      [page] after.htm (After)"}));
+    const int index = Site.Pages().Index_Of(large);
+    ASSERT_GE(index, 0);
+    const THtml_Page& page = Site.Pages().Item(static_cast<std::size_t>(index));
+    ASSERT_EQ(page.Log.Count(), 1u);
+    EXPECT_EQ(page.Log.Messages()[0]->Level, TMessage_Level::System);
+    EXPECT_EQ(page.Log.Messages()[0]->Text,
+              "Unable to read " + large + ": larger than the page size limit of 2 MB");
+    EXPECT_EQ(page.Total_Size, 2 * 1024 * 1024 + 4);
+
+    // A page of exactly the limit is read.
+    Folder.Write("large.htm", std::string(2 * 1024 * 1024 - 24, ' ') + "<A HREF=beyond.htm>b</A>");
+    Site.Drop_All_Pages();
+    Explore_Again();
+    EXPECT_EQ(Site.Pages().Count(), 4u) << "beyond.htm is reached";
+}
+
+TEST_F(Site_Faults, An_Exploration_Ended_By_An_Exception_Is_Not_Complete) {
+    // A tree that cannot take a fourth node, as a tree short of memory would.
+    class TFailing_Sink : public TRecording_Sink {
+        TNode_Handle Add_Node(TNode_Handle parent, const std::string& text, TNode_Icon icon,
+                              bool visible) override {
+            if (Nodes.size() == 3) throw std::length_error("tree full");
+            return TRecording_Sink::Add_Node(parent, text, icon, visible);
+        }
+    } sink;
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"}) Page(name, name, "");
+    const std::string root = Page(
+        "index.htm", "Root", "<A HREF=a.htm>a</A><A HREF=b.htm>b</A><A HREF=c.htm>c</A><A HREF=d.htm>d</A>");
+    Site.Set_Root(root);
+    ASSERT_TRUE(Site.Begin_Scan());
+    Site.Execute(sink, Options);
+
+    EXPECT_FALSE(Site.Completed());
+    EXPECT_FALSE(Site.Exploring());
+    ASSERT_EQ(sink.Statuses.size(), 1u);
+    EXPECT_EQ(sink.Statuses[0].rfind(Terminated_Status, 0), 0u) << sink.Statuses[0];
+    ASSERT_EQ(Presenter->Messages().size(), 1u);
+    EXPECT_EQ(Presenter->Messages()[0].Caption, "Continuing after Exception");
+    EXPECT_NE(Presenter->Messages()[0].Text.find("tree full"), std::string::npos);
+
+    // The next exploration runs to its end and says so.
+    const Rows nodes = Explore_Again();
+    EXPECT_TRUE(Site.Completed());
+    EXPECT_EQ(nodes.size(), 5u);
+}
+
+TEST_F(Site_Faults, A_Rename_Run_Leaves_Files_Outside_The_Root_Folder_And_Other_Extensions) {
+    namespace fs = std::filesystem;
+    const std::string outside = Folder.Path("outside");
+    // Pages and files outside the site's folder, linked by a relative path
+    // that leaves it, by an absolute path and through a folder link that
+    // points out of it; inside it, files with no or another extension.
+    for (const char* name : {"outside/README", "outside/LICENSE", "outside/noext", "outside/Makefile",
+                             "outside/other.htm", "outside/linked/away.htm"})
+        Page(name, "Out", "");
+    Page("site/keep.php", "Php", "");
+    Page("site/keep.shtml", "Shtml", "");
+    Page("site/noext", "Noext", "");
+    Page("site/UPPER.HTM", "Upper", "");
+    Page("site/deeper/page.htm", "Deeper", "");
+    fs::create_directory_symlink(Folder.Path("outside/linked"), Folder.Path("site/inward"));
+    const std::string root = Page("site/index.htm", "Home",
+                                  "<A HREF=../outside/README>1</A><A HREF=\"" + outside +
+                                      "/LICENSE\">2</A>"
+                                      "<A HREF=\"" +
+                                      outside + "/noext\">3</A><A HREF=\"" + outside +
+                                      "/Makefile\">4</A>"
+                                      "<A HREF=../outside/other.htm>5</A><A HREF=inward/away.htm>6</A>"
+                                      "<A HREF=keep.php>7</A><A HREF=keep.shtml>8</A><A HREF=noext>9</A>"
+                                      "<A HREF=UPPER.HTM>10</A><A HREF=deeper/page.htm>11</A>");
+    Explore(root);
+    ASSERT_EQ(Site.Pages().Count(), 10u) << "keep.php and keep.shtml are other files, not pages";
+
+    const std::vector<std::string> planned = {root, Folder.Path("site/UPPER.HTM"),
+                                              Folder.Path("site/deeper/page.htm")};
+    EXPECT_EQ(Site.Rename_Candidates(0), planned);
+    ASSERT_TRUE(Site.Begin_Rename(0));
+    Explore_Again();
+    EXPECT_TRUE(Presenter->Messages().empty());
+    for (const char* name : {"site/index.html", "site/UPPER.html", "site/deeper/page.html"})
+        EXPECT_TRUE(fs::exists(Folder.Path(name))) << name;
+    for (const char* name :
+         {"outside/README", "outside/LICENSE", "outside/noext", "outside/Makefile", "outside/other.htm",
+          "outside/linked/away.htm", "site/keep.php", "site/keep.shtml", "site/noext"})
+        EXPECT_TRUE(fs::exists(Folder.Path(name))) << name << " is left as it was";
+    EXPECT_EQ(Site.Rename_Candidates(0), std::vector<std::string>{}) << "nothing is left to rename";
+
+    // And back: only what ends in ".html" inside the site.
+    EXPECT_EQ(Site.Rename_Candidates(1),
+              (std::vector<std::string>{Folder.Path("site/index.html"), Folder.Path("site/UPPER.html"),
+                                        Folder.Path("site/deeper/page.html")}));
+}
+
+TEST_F(Site_Faults, An_Options_File_That_Is_A_Pipe_Or_A_Device_Gives_The_Defaults) {
+    namespace fs = std::filesystem;
+    const std::string root = Page("index.htm", "Root", "<A HREF=a.htm>a</A>");
+    Page("a.htm", "A", "");
+    ASSERT_EQ(::mkfifo(Folder.Path("pipe.ini").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Folder.Path("zero.ini"));
+    for (const char* name : {"pipe.ini", "zero.ini"}) {
+        // In a child, so that a load that waits or reads without end fails
+        // instead of holding the tests up.
+        const int result = test::Run_In_Child(
+            [&] {
+                TOptions options(
+                    {Folder.Path(name), Folder.Path(), [](std::string_view) { return std::string(); }});
+                options.Load_Options();
+                TSite_Exploration site;
+                TRecording_Sink sink;
+                site.Set_Root(root);
+                if (!site.Begin_Scan()) return 1;
+                site.Execute(sink, options);
+                return site.Completed() && sink.Nodes.size() == 2 ? 0 : 2;
+            },
+            [] { ::alarm(20); });
+        EXPECT_EQ(result, 0) << name;
+    }
+}
+
 class Large_Site_Faults : public Site_Faults {};
 
 TEST_F(Large_Site_Faults, A_Page_Of_100_MB_On_One_Line_Is_Read_And_Inspected) {
@@ -106,6 +333,7 @@ TEST_F(Large_Site_Faults, A_Page_Of_100_MB_On_One_Line_Is_Read_And_Inspected) {
         out << "</BODY></HTML>";
     }
     Page("small.htm", "Small", "");
+    Options.Set_Page_Size_Limit(128);
     const Rows nodes = Explore(path);
     EXPECT_EQ(nodes.size(), 2u);
     EXPECT_EQ(Site.Pages().Count(), 2u);
