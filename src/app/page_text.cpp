@@ -9,25 +9,21 @@ namespace brindle {
 namespace {
 
 bool Is_Valid_UTF_8(QByteArrayView bytes, QString* text) {
-    // A byte order mark is a character of the file and is kept.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // A byte order mark is a character of the file and is kept. Stateless:
+    // a sequence cut short by the end of the bytes is an error, not the
+    // start of more bytes to come.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString decoded = decoder.decode(bytes);
     if (decoder.hasError()) return false;
     if (text) *text = std::move(decoded);
     return true;
 }
 
-/// Bytes of one character (or surrogate pair) starting at `at` in UTF-8.
-int UTF_8_Length(const QString& line, int at, int* units) {
-    const char16_t c = line.at(at).unicode();
-    *units = 1;
-    if (c < 0x80) return 1;
-    if (c < 0x800) return 2;
-    if (QChar::isHighSurrogate(c) && at + 1 < line.size() && QChar::isLowSurrogate(line.at(at + 1).unicode())) {
-        *units = 2;
-        return 4;
-    }
-    return 3;
+/// The UTF-16 units of the character that starts at `at`: two for a
+/// character outside the Basic Multilingual Plane, one for any other.
+int Units_At(const QString& line, int at) {
+    return line.at(at).isHighSurrogate() && at + 1 < line.size() && line.at(at + 1).isLowSurrogate() ? 2 : 1;
 }
 
 }  // namespace
@@ -101,27 +97,13 @@ TChar_Range Char_Range(const QString& line, TText_Encoding encoding, int first_c
         const int first = std::clamp(first_column - 1, 0, length);
         return {first, std::clamp(last_column, first, length)};
     }
-    // Walk the characters, counting the bytes each takes in UTF-8.
-    int first = length;
-    int last = length;
-    int byte = 1;  // the column of the character's first byte
-    bool first_found = false;
-    for (int at = 0; at < length;) {
-        int units = 1;
-        const int bytes = UTF_8_Length(line, at, &units);
-        const int last_byte = byte + bytes - 1;
-        if (!first_found && first_column <= last_byte) {
-            first = at;
-            first_found = true;
-        }
-        if (first_found && last_column <= last_byte) {
-            last = at + units;
-            break;
-        }
-        byte += bytes;
-        at += units;
-    }
-    return {first, std::max(first, last)};
+    // Walk the characters; one of them may take two UTF-16 units.
+    int at = 0;
+    int column = 1;
+    for (; at < length && column < first_column; ++column) at += Units_At(line, at);
+    const int first = at;
+    for (; at < length && column <= last_column; ++column) at += Units_At(line, at);
+    return {first, std::max(first, at)};
 }
 
 }  // namespace brindle

@@ -6,9 +6,11 @@
 // encoding, the first line end of the file and whether the file ended with a
 // line end.
 //
-// Inspection counts columns in bytes. Char_Range turns a byte column of a line
-// into the characters of the decoded line, so that a highlight lands on the
-// characters the message names whatever the encoding.
+// Inspection counts columns in characters (code points) on a page of valid
+// UTF-8 and in bytes on any other, just as the page is decoded here.
+// Char_Range turns such columns into the UTF-16 units of the decoded line, so
+// that a highlight lands on the characters the message names whatever the
+// encoding.
 #pragma once
 
 #include <QByteArray>
@@ -59,10 +61,10 @@ std::optional<QByteArray> Encode_Page(const QStringList& lines, const TText_Form
 /// when they are valid UTF-8, else one byte per character.
 QString Text_Of_Bytes(std::string_view bytes);
 
-/// The characters [first, last) of `line` that hold the bytes of columns
-/// `first_column` to `last_column` (counted from 1, both included) when the
-/// line is written in `encoding`. A column inside a character takes the whole
-/// character; columns past the end of the line stop at its end.
+/// The UTF-16 units [first, last) of `line` that hold columns `first_column`
+/// to `last_column` (counted from 1, both included) of a line written in
+/// `encoding`: characters (code points, of one or two units) for UTF-8, bytes
+/// for Latin-1. Columns past the end of the line stop at its end.
 struct TChar_Range {
     int First = 0;
     int Last = 0;

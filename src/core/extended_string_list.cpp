@@ -65,6 +65,80 @@ void Split_Lines(std::string_view text, TOn_Line on_line) {
     if (line_start < end) on_line(line_start, end);
 }
 
+/// Bytes 0x80 of a group of eight.
+constexpr std::uint64_t High_Bits = 0x8080808080808080u;
+
+std::uint64_t Eight_Bytes(const unsigned char* at) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+/// The number of bytes from `at` before the first one beyond ASCII.
+std::size_t ASCII_Prefix(const unsigned char* at, std::size_t size) {
+    std::size_t prefix = 0;
+    while (size - prefix >= 8 && (Eight_Bytes(at + prefix) & High_Bits) == 0) prefix += 8;
+    while (prefix < size && at[prefix] < 0x80) ++prefix;
+    return prefix;
+}
+
+/// True when text is well-formed UTF-8: no stray or missing continuation
+/// byte, no overlong form, no surrogate, nothing past U+10FFFF.
+bool Is_Valid_UTF_8(std::string_view text) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
+    while (at < end) {
+        while (end - at >= 8 && (Eight_Bytes(at) & High_Bits) == 0) at += 8;
+        if (at == end) break;
+        const unsigned char lead = *at;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        // The number of continuation bytes, and the range of the first of them.
+        std::ptrdiff_t count = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            count = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            count = 2;
+            if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+            if (lead == 0xED) high = 0x9F;  // surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            count = 3;
+            if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+            if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - at <= count || at[1] < low || at[1] > high) return false;
+        for (std::ptrdiff_t i = 2; i <= count; ++i)
+            if ((at[i] & 0xC0) != 0x80) return false;
+        at += count + 1;
+    }
+    return true;
+}
+
+/// The characters of valid UTF-8 text: the bytes that begin one.
+std::uint32_t Characters_In(const unsigned char* at, std::size_t size) {
+    std::uint32_t characters = 0;
+    for (; size >= 8; size -= 8, at += 8) {
+        const std::uint64_t bytes = Eight_Bytes(at);
+        characters += 8;
+        if ((bytes & High_Bits) == 0) continue;
+        // A continuation byte has its top bit set and the next one clear;
+        // one bit for each, summed by the multiplication into the top byte.
+        const std::uint64_t continuations = (bytes & ~(bytes << 1) & High_Bits) >> 7;
+        characters -= static_cast<std::uint32_t>((continuations * 0x0101010101010101u) >> 56);
+    }
+    for (; size > 0; --size, ++at) characters += (*at & 0xC0) != 0x80 ? 1 : 0;
+    return characters;
+}
+
+/// Columns are counted from the nearest multiple of this many bytes.
+constexpr std::size_t Block_Size = 64;
+
 }  // namespace
 
 TExtended_String_List::TExtended_String_List(const std::filesystem::path& file_name) {
@@ -122,11 +196,68 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     First = {static_cast<std::int32_t>(first), 1};
     Last = {static_cast<std::int32_t>(last), static_cast<std::int32_t>(Lines[last].Size)};
     Offsets = std::move(offsets);
+    Count_Characters();
+}
+
+void TExtended_String_List::Count_Characters() {
+    Line_Characters = {};
+    Block_Characters = {};
+    // Text holds the lines and a NUL after each, which changes nothing here;
+    // a sequence cut by a line end is not valid as a whole nor line by line.
+    const std::string_view text(Text.data(), Text.size());
+    const auto* const all = reinterpret_cast<const unsigned char*>(text.data());
+    if (ASCII_Prefix(all, text.size()) == text.size() || !Is_Valid_UTF_8(text)) return;
+    Line_Characters.reserve(Lines.size());
+    TInteger_List offsets;
+    std::int32_t offset = -1;
+    for (const TLine& line : Lines) {
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(Text.data() + line.Begin);
+        TLine_Characters counts;
+        counts.ASCII_Prefix = static_cast<std::uint32_t>(ASCII_Prefix(bytes, line.Size));
+        counts.First_Block = static_cast<std::uint32_t>(Block_Characters.size());
+        std::uint32_t characters = 0;
+        if (counts.ASCII_Prefix == line.Size) {
+            characters = line.Size;
+        } else {
+            std::size_t done = 0;
+            for (; line.Size - done >= Block_Size; done += Block_Size) {
+                characters += done + Block_Size <= counts.ASCII_Prefix
+                                  ? static_cast<std::uint32_t>(Block_Size)
+                                  : Characters_In(bytes + done, Block_Size);
+                Block_Characters.push_back(characters);
+            }
+            characters += Characters_In(bytes + done, line.Size - done);
+            counts.Block_Count = static_cast<std::uint32_t>(Block_Characters.size()) - counts.First_Block;
+        }
+        Line_Characters.push_back(counts);
+        offsets.Add(offset);
+        offset += static_cast<std::int32_t>(characters) + 2;
+    }
+    Offsets = std::move(offsets);
+}
+
+std::int32_t TExtended_String_List::Character_Column(TText_Position p) const {
+    const TLine_Characters& counts = Line_Characters[static_cast<std::size_t>(p.Line)];
+    const std::string_view line = View(Lines[static_cast<std::size_t>(p.Line)]);
+    const auto column = static_cast<std::size_t>(p.Column);
+    // The blocks counted when loading that lie before the column and still
+    // within the line.
+    const std::size_t blocks =
+        std::min({(column - 1) / Block_Size, std::size_t{counts.Block_Count}, line.size() / Block_Size});
+    std::size_t characters = blocks == 0 ? 0 : Block_Characters[counts.First_Block + blocks - 1];
+    const std::size_t counted = blocks * Block_Size;
+    const std::size_t end = std::min(column, line.size());
+    characters += Characters_In(reinterpret_cast<const unsigned char*>(line.data()) + counted, end - counted);
+    // Past the end of the line every column is one character.
+    if (column > line.size()) characters += column - line.size();
+    return static_cast<std::int32_t>(characters);
 }
 
 void TExtended_String_List::Set_Line(std::int32_t index, std::string text) {
     TLine& line = Lines.at(static_cast<std::size_t>(index));
     Note_NUL(text);
+    // Its columns are counted afresh from the start of the line.
+    if (Counts_Characters()) Line_Characters[static_cast<std::size_t>(index)] = {};
     line.Size = 0;
     if (text.size() <= line.Room) {
         std::memcpy(Text.data() + line.Begin, text.data(), text.size());
@@ -154,6 +285,8 @@ void TExtended_String_List::Clear() {
     Text = std::vector<char>();
     Holds_NUL = false;
     Offsets.Clear();
+    Line_Characters = {};
+    Block_Characters = {};
     Clear_Position(First);
     Clear_Position(Last);
 }

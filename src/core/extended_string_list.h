@@ -5,8 +5,9 @@
 // Every inspected page is held in one such list, and the tokenizer walks it
 // one character at a time, so the walking members are inline and constant time.
 //
-// Text is bytes: one character is one byte and columns count bytes. No
-// character set is decoded.
+// Text is bytes: positions count bytes, and no character set is decoded.
+// Locations, which users see, count characters (code points) when the text is
+// valid UTF-8, and bytes when it is not.
 #pragma once
 
 #include <cstdint>
@@ -233,19 +234,39 @@ public:
     /// less); shorter when the text ends first.
     std::string Substring_Of_Length(TText_Position from, std::int32_t n) const;
 
-    // Offsets in the file, counting every line end as two characters.
+    // Locations: columns and offsets in the file as users count them, in
+    // characters when the text as loaded is valid UTF-8 and in bytes when it
+    // is not; every line end counts as two characters.
+
+    /// The text as loaded is valid UTF-8 and holds characters of more than
+    /// one byte: a location's column is not its position's.
+    bool Counts_Characters() const { return !Line_Characters.empty(); }
 
     /// One entry per line: the offset of the line's first character minus one.
     const TInteger_List& Line_Offsets() const { return Offsets; }
 
-    /// The offset of p in the file, counted from 0; -1 for a line outside the
-    /// list (an unset position).
-    std::int32_t Absolute_Offset(TText_Position p) const {
-        return Has_Line(p.Line) && p.Line < Offsets.Count() ? Offsets.Item(p.Line) + p.Column : -1;
+    /// The column of p as users count it: the number of the character that
+    /// holds byte p.Column. Every column past the end of the line is one
+    /// character.
+    std::int32_t Location_Column(TText_Position p) const {
+        if (!Counts_Characters() || !Has_Line(p.Line) || p.Column < 1) return p.Column;
+        // Up to the first byte beyond ASCII, bytes and characters are one.
+        if (static_cast<std::uint32_t>(p.Column) <=
+            Line_Characters[static_cast<std::size_t>(p.Line)].ASCII_Prefix)
+            return p.Column;
+        return Character_Column(p);
     }
 
-    /// p with its offset in the file.
-    TText_Location Locate(TText_Position p) const { return {p.Line, p.Column, Absolute_Offset(p)}; }
+    /// The offset of p in the file, counted from 0; -1 for a line outside the
+    /// list (an unset position).
+    std::int32_t Absolute_Offset(TText_Position p) const { return Locate(p).Offset; }
+
+    /// p with its offset in the file, both as users count them.
+    TText_Location Locate(TText_Position p) const {
+        const std::int32_t column = Location_Column(p);
+        return {p.Line, column,
+                Has_Line(p.Line) && p.Line < Offsets.Count() ? Offsets.Item(p.Line) + column : -1};
+    }
 
 private:
     /// Where a line's characters stand in Text: Size of them from Begin, with
@@ -298,6 +319,11 @@ private:
     void Move_To_Next_Line(TText_Position& p) const;
     void Move_To_Previous_Line(TText_Position& p) const;
     void Load_Text(std::string_view text);
+    /// When the loaded text is valid UTF-8 and not plain ASCII, counts the
+    /// characters of its lines: fills Line_Characters and Block_Characters
+    /// and turns Offsets into character offsets.
+    void Count_Characters();
+    std::int32_t Character_Column(TText_Position p) const;
 
     /// The lines in order, their characters all held in Text.
     std::vector<TLine> Lines;
@@ -311,6 +337,18 @@ private:
     /// Some line was given a NUL after loading (loaded text never holds one).
     bool Holds_NUL = false;
     TInteger_List Offsets;
+    /// How the bytes of a line as loaded count as characters: its leading
+    /// bytes that are ASCII, and its entries in Block_Characters, which give
+    /// the characters in its first 64, 128, ... bytes, so that a column is
+    /// counted from at most 63 bytes.
+    struct TLine_Characters {
+        std::uint32_t ASCII_Prefix = 0;
+        std::uint32_t First_Block = 0;
+        std::uint32_t Block_Count = 0;
+    };
+    /// One for each line, only for text that counts characters.
+    std::vector<TLine_Characters> Line_Characters;
+    std::vector<std::uint32_t> Block_Characters;
 };
 
 }  // namespace brindle

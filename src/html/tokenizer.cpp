@@ -36,6 +36,9 @@ constexpr TChar_Table Named_Tag_Characters = Char_Table("<>\"'", true);
 /// Between tokens and outside quotes, everything but these starts a token or
 /// toggles a quote.
 constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
+/// In a named tag inside single quotes in a script: the quotes, and "<" for
+/// the script's end tag.
+constexpr TChar_Table Script_Single_Quoted_Characters = Char_Table("<\"'", true);
 
 class TTokenizer {
 public:
@@ -57,9 +60,12 @@ private:
     void On_Exclamation_Mark();
     void On_Hyphen();
     void On_Blank();
+    void On_Double_Quote();
     void On_Other();
 
     void Read_Tag_Name();
+    /// The "<" at P begins a SCRIPT end tag.
+    bool Is_Script_End_Tag() const;
     void Close_Current(TText_Position finish);
     bool Quoted() const { return In_Double_Quote || In_Single_Quote; }
     /// The token being read, while one is open: always the last of the list.
@@ -133,7 +139,9 @@ inline void TTokenizer::Dispatch(char c) {
         case '-': On_Hyphen(); break;
         case ' ':
         case '\t': On_Blank(); break;
-        case '"': In_Double_Quote = !In_Double_Quote; break;
+        case '"':
+            On_Double_Quote();
+            break;
         case '\'':
             if (Mode == TLexer_Mode::In_Tag && !In_Double_Quote) In_Single_Quote = !In_Single_Quote;
             break;
@@ -151,25 +159,28 @@ inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32
             if (Current().Name().empty()) {
                 from = Find_Listed(from, stop, Tag_Characters);
             } else if (In_Double_Quote) {
-                // a named tag inside double quotes: only a double quote ends them
-                from = Find_One(from, stop, '"');
+                // a named tag inside double quotes: only a double quote ends
+                // them, or in a script its end tag
+                from = In_Script ? Find_Either(from, stop, '"', '<') : Find_One(from, stop, '"');
             } else if (In_Single_Quote) {
-                from = Find_Either(from, stop, '"', '\'');
+                from = In_Script ? Find_Listed(from, stop, Script_Single_Quoted_Characters)
+                                 : Find_Either(from, stop, '"', '\'');
             } else {
                 from = Find_Listed(from, stop, Named_Tag_Characters);
             }
             break;
         case TLexer_Mode::In_Text:
-            // seen text: only "<" ends it; a double quote always toggles
-            from = Find_Either(from, stop, '<', '"');
+            // seen text: only "<" ends it; in a script a double quote toggles
+            from = In_Script ? Find_Either(from, stop, '<', '"') : Find_One(from, stop, '<');
             break;
         case TLexer_Mode::In_Comment:
             // seen "<!--": only "--" ends it
-            from = Find_Either(from, stop, '-', '"');
+            from = Find_One(from, stop, '-');
             break;
         case TLexer_Mode::None:
             if (Quoted()) {
-                from = Find_One(from, stop, '"');
+                // quoted between the tokens of a script: a double quote, or its end tag
+                from = Find_Either(from, stop, '"', '<');
             } else {
                 from = Find_Listed(from, stop, Between_Characters);
             }
@@ -179,7 +190,14 @@ inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32
 }
 
 void TTokenizer::On_Less_Than() {
-    if (Quoted() || Mode == TLexer_Mode::In_Comment) return;
+    if (Mode == TLexer_Mode::In_Comment) return;
+    if (Quoted()) {
+        // One odd quote in a script must not swallow the rest of the page:
+        // the script's end tag ends it, quoted or not.
+        if (!In_Script || !Is_Script_End_Tag()) return;
+        In_Double_Quote = false;
+        In_Single_Quote = false;
+    }
     if (Mode == TLexer_Mode::In_Tag) {
         // The tag so far was never ended: it reads as text, except inside a
         // script, where "a < b" is dropped.
@@ -237,6 +255,16 @@ void TTokenizer::On_Blank() {
     Current().Mark_Attributes();
 }
 
+void TTokenizer::On_Double_Quote() {
+    // Quotes count inside tags and in the text of a script (where they keep
+    // "a < b" in a string from starting a tag); in other text and in
+    // comments a double quote is a character like any other.
+    if (Mode == TLexer_Mode::In_Tag || (In_Script && Mode != TLexer_Mode::In_Comment))
+        In_Double_Quote = !In_Double_Quote;
+    else
+        On_Other();
+}
+
 void TTokenizer::On_Other() {
     if (Mode != TLexer_Mode::None || Quoted()) return;
     Mode = TLexer_Mode::In_Text;
@@ -267,6 +295,15 @@ void TTokenizer::Read_Tag_Name() {
     if (tag.Tag_Id() == Tag_Unknown)
         Log.Log_Kind_At(TInspection_Kind::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
                         std::string("<").append(tag.Name()).append(">"));
+}
+
+bool TTokenizer::Is_Script_End_Tag() const {
+    // "</", the six letters of the name, then what ends a name: a blank or
+    // ">" (a line end reads as the blank the loader appended).
+    const std::string text = Lines.Substring_Of_Length(P, 9);
+    if (text.size() != 9 || text[1] != '/' || Tag_Id_Of(std::string_view(text).substr(2, 6)) != Tag_Script)
+        return false;
+    return text[8] == ' ' || text[8] == '\t' || text[8] == '>';
 }
 
 void TTokenizer::Close_Current(TText_Position finish) {

@@ -23,6 +23,8 @@
 #include "app/gui_test_support.h"
 #include "app/s_rich_edit.h"
 #include "core/temp_folder.h"
+#include "inspection/html_page.h"
+#include "reports/inspection_report.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -185,14 +187,21 @@ TEST_F(ATE_Form, Highlights_Land_On_The_Named_Characters_In_Any_Encoding_And_Lin
         TText_Encoding encoding;
         QByteArray line_end;
         QString second_line;
-        int word_end;  // the last byte of "Grüße"
+        int bold_column;  // the first column of "<B>"
     } cases[] = {
-        {"UTF-8 with LF", "<P>\n<P>Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80<B>x</B>\n", TText_Encoding::UTF_8, "\n",
-         QStringLiteral(u"<P>Grüße 😀<B>x</B>"), 10},
-        {"UTF-8 with CR LF", "<P>\r\n<P>Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80<B>x</B>\r\n", TText_Encoding::UTF_8,
-         "\r\n", QStringLiteral(u"<P>Grüße 😀<B>x</B>"), 10},
-        {"Latin-1 with CR", "<P>\r<P>Gr\xFC\xDF" "e \xA0\xA0\xA0\xA0\xA0\xA0<B>x</B>\r", TText_Encoding::Latin_1, "\r",
-         QStringLiteral(u"<P>Grüße \u00A0\u00A0\u00A0\u00A0\u00A0\u00A0<B>x</B>"), 8},
+        {"UTF-8 with LF",
+         "<P>\n<P>Gr\xC3\xBC\xC3\x9F"
+         "e \xF0\x9F\x98\x80<B>x</B>\n",
+         TText_Encoding::UTF_8, "\n", QStringLiteral(u"<P>Grüße 😀<B>x</B>"), 11},
+        {"UTF-8 with CR LF",
+         "<P>\r\n<P>Gr\xC3\xBC\xC3\x9F"
+         "e \xF0\x9F\x98\x80<B>x</B>\r\n",
+         TText_Encoding::UTF_8, "\r\n", QStringLiteral(u"<P>Grüße 😀<B>x</B>"), 11},
+        {"Latin-1 with CR",
+         "<P>\r<P>Gr\xFC\xDF"
+         "e \xA0\xA0\xA0\xA0\xA0\xA0<B>x</B>\r",
+         TText_Encoding::Latin_1, "\r",
+         QStringLiteral(u"<P>Grüße \u00A0\u00A0\u00A0\u00A0\u00A0\u00A0<B>x</B>"), 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,14 +209,53 @@ TEST_F(ATE_Form, Highlights_Land_On_The_Named_Characters_In_Any_Encoding_And_Lin
         EXPECT_EQ(form->Format().Encoding, c.encoding);
         EXPECT_EQ(form->Format().Line_End, c.line_end);
         EXPECT_EQ(form->Source_Lines(), (QStringList{"<P>", c.second_line}));
-        // "<B>" is bytes 16 to 18 of the second line in all three files.
-        form->Load_Messages(TMessage_List{Located(1, 16, 18, "Bold"), Located(1, 4, c.word_end, "Word")});
+        // Columns count characters in UTF-8 and bytes in Latin-1: "Grüße" is
+        // columns 4 to 8 in all three files.
+        form->Load_Messages(
+            TMessage_List{Located(1, c.bold_column, c.bold_column + 2, "Bold"), Located(1, 4, 8, "Word")});
         EXPECT_EQ(Highlighted(*form), (QStringList{"<B>", QStringLiteral(u"Grüße")}));
-        EXPECT_EQ(Cell(*form, 0, TAnnotation_Column::Position), "[Row:2,Col:16]");
+        EXPECT_EQ(Cell(*form, 0, TAnnotation_Column::Position), QString("[Row:2,Col:%1]").arg(c.bold_column));
 
         // Unedited, the page is written back byte for byte.
         ASSERT_TRUE(form->Save());
         EXPECT_EQ(Folder.Read("page.html"), c.bytes);
+    }
+}
+
+// The messages of an inspected page name what the editor highlights, in a
+// page of UTF-8 with a character outside the Basic Multilingual Plane as in
+// one of Latin-1, and the rows show the positions that the report gives.
+TEST_F(ATE_Form, Highlights_Of_An_Inspected_Page_Land_On_The_Text_The_Messages_Name) {
+    TInspection_Settings settings;
+    settings.Inspect = true;
+    settings.Log_Settings.Level_Switches = {true, true, true, true, false, false, false, false};
+    settings.Log_Settings.Message_Limit = 1000;
+    for (const char* name : {"index.html", "latin1.html"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(BRINDLE_TEST_DATA "/utf8_columns/") + name;
+        const THtml_Page page(TURL_File(path), settings);
+        auto form = std::make_unique<TATEForm>(path, TEditor_Font{"DejaVu Sans Mono", 10});
+        ASSERT_TRUE(form->Load_File());
+        form->Load_Messages(page.Log);
+        TMessage_List messages = page.Log.Messages();
+        Sort_By_Position(messages);
+        QStringList positions;
+        for (int row = 0; row < form->AnnotationListView()->topLevelItemCount(); ++row)
+            positions.push_back(Cell(*form, row, TAnnotation_Column::Position));
+        QStringList expected;
+        for (const TMessage_Ptr& message : messages)
+            expected.push_back(QString::fromStdString(Message_Position_Text(*message)));
+        positions.sort();
+        expected.sort();
+        EXPECT_EQ(positions, expected);
+        // The enclosing message covers the BODY element, the two others the
+        // names "FOO" after the characters of two and four bytes.
+        QStringList highlighted = Highlighted(*form);
+        highlighted.sort();
+        ASSERT_EQ(highlighted.size(), 3);
+        EXPECT_TRUE(highlighted[0].startsWith("<BODY>")) << highlighted[0].toStdString();
+        EXPECT_TRUE(highlighted[0].endsWith("</BODY>")) << highlighted[0].toStdString();
+        EXPECT_EQ(highlighted.mid(1), (QStringList{"FOO", "FOO"}));
     }
 }
 

@@ -155,6 +155,53 @@ TEST_F(Brindle_Check, Json_Replaces_Bytes_That_Are_Not_UTF8) {
     EXPECT_EQ(document["status"], text.Lines().back());
 }
 
+TEST_F(Brindle_Check, A_Double_Quote_In_Text_Or_A_Comment_Hides_No_Link) {
+    const TRun run = Run("--depth 9 --options examples/all-checks.ini tests/data/text_quotes/index.html");
+    const auto lines = run.Lines();
+    for (const char* line :
+         {"      [missing-page] gone.html", "      [page] there.html (There)",
+          "      [missing-page] disk>5.html", "[Row:5,Col:4] :  Error URL Not Found: URL \"gone.html\"",
+          "[Row:9,Col:17] :  Error URL Not Found: URL \"disk>5.html\""})
+        EXPECT_TRUE(Contains(lines, line)) << line;
+    // The script ends at its end tag, whatever quote it left open.
+    for (const auto& line : lines) EXPECT_EQ(line.find("without matching"), std::string::npos) << line;
+}
+
+TEST_F(Brindle_Check, Columns_Count_Characters_On_UTF8_Pages_And_Bytes_On_Others) {
+    const TRun text = Run("--depth 9 tests/data/utf8_columns/index.html");
+    const auto lines = text.Lines();
+    const auto report_of = [&lines](const std::string& page) {
+        const auto header = std::find(
+            lines.begin(), lines.end(),
+            "HTML Validation report for Page : " BRINDLE_SOURCE_DIR "/tests/data/utf8_columns/" + page);
+        return header == lines.end() ? std::vector<std::string>()
+                                     : std::vector<std::string>(header + 1, header + 4);
+    };
+    // "<P>Grüße aus Köln 😀 <FOO>": F is character 22 and byte 28.
+    EXPECT_EQ(report_of("index.html"),
+              (std::vector<std::string>{
+                  "[Row:3,Col:1] :  Warning Element <BODY> enclosing <FOO> is non-standard HTML",
+                  "[Row:4,Col:22] :  Warning Unrecognized Tag or bad syntax:<FOO>",
+                  "[Row:4,Col:29] :  Warning Unrecognized Tag or bad syntax:<FOO>"}));
+    // In Latin-1 every byte is a character.
+    EXPECT_EQ(report_of("latin1.html"),
+              (std::vector<std::string>{
+                  "[Row:3,Col:1] :  Warning Element <BODY> enclosing <FOO> is non-standard HTML",
+                  "[Row:4,Col:20] :  Warning Unrecognized Tag or bad syntax:<FOO>",
+                  "[Row:4,Col:27] :  Warning Unrecognized Tag or bad syntax:<FOO>"}));
+
+    const TRun json = Run("--depth 9 --format json tests/data/utf8_columns/index.html");
+    const nlohmann::json document = nlohmann::json::parse(json.Out);
+    ASSERT_EQ(document["pages"].size(), 2u);
+    const auto& message = document["pages"][0]["messages"][1];
+    EXPECT_EQ(message["text"], "Unrecognized Tag or bad syntax:<FOO>");
+    // Offsets count characters too, two for every line end.
+    EXPECT_EQ(message["start"], (nlohmann::json{{"line", 3}, {"column", 22}, {"offset", 72}}));
+    EXPECT_EQ(message["finish"], (nlohmann::json{{"line", 3}, {"column", 24}, {"offset", 74}}));
+    EXPECT_EQ(document["pages"][1]["messages"][1]["start"],
+              (nlohmann::json{{"line", 3}, {"column", 20}, {"offset", 70}}));
+}
+
 TEST_F(Brindle_Check, Reports_Usage_Errors_And_Unreadable_Roots) {
     const struct {
         const char* arguments;

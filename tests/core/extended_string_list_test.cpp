@@ -286,6 +286,53 @@ TEST(Extended_String_List, Locates_With_Two_Characters_Per_Line_End) {
     EXPECT_EQ(list.Locate({-1, -1}), (TText_Location{-1, -1, -1}));
 }
 
+// On valid UTF-8 a location counts characters (code points): the column of
+// every byte of a character is that character's; on any other text it counts
+// bytes. Positions count bytes either way.
+TEST(Extended_String_List, Locations_Count_Characters_Of_Valid_UTF_8) {
+    const std::string long_line =
+        std::string(100, 'a') + "\xC3\xA9" + std::string(60, 'b') + "\xF0\x9F\x98\x80<";
+    const struct {
+        const char* name;
+        std::string text;
+        TPos at;
+        TText_Location location;
+    } cases[] = {
+        {"ASCII", "ab\ncd", {1, 2}, {1, 2, 5}},
+        {"after a two-byte character", "\xC3\xA9<B>", {0, 3}, {0, 2, 1}},
+        {"second byte of a character", "x\xC3\xA9<B>", {0, 3}, {0, 2, 1}},
+        {"after a three-byte character", "\xE2\x82\xAC<", {0, 4}, {0, 2, 1}},
+        {"after a four-byte character", "\xF0\x9F\x98\x80<", {0, 5}, {0, 2, 1}},
+        {"the next line counts characters before it", "\xC3\xA9\xC3\xA9\r\n<", {1, 1}, {1, 1, 4}},
+        {"past the end of a line", "\xC3\xA9", {0, 4}, {0, 3, 2}},
+        {"byte order mark", "\xEF\xBB\xBF<", {0, 4}, {0, 2, 1}},
+        {"far into a long line", long_line, {0, 167}, {0, 163, 162}},
+        {"early in a long line", long_line, {0, 100}, {0, 100, 99}},
+        {"Latin-1", "\xE9<B>", {0, 2}, {0, 2, 1}},
+        {"a truncated sequence", "\xC3<B>", {0, 2}, {0, 2, 1}},
+        {"an overlong form", "\xC0\xAF\xC3\xA9<", {0, 5}, {0, 5, 4}},
+        {"a surrogate", "\xED\xA0\x80\xC3\xA9<", {0, 6}, {0, 6, 5}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80\xC3\xA9<", {0, 7}, {0, 7, 6}},
+        {"a sequence cut by a line end", "\xE2\x82\n\xAC\xC3\xA9<", {1, 4}, {1, 4, 7}},
+        {"an invalid byte on a later line", "\xC3\xA9<\n\xFF", {0, 3}, {0, 3, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = TExtended_String_List::From_Text(c.text);
+        EXPECT_EQ(list.Locate(c.at), c.location);
+        EXPECT_EQ(list.Absolute_Offset(c.at), c.location.Offset);
+        // The blank the page loader appends changes no location before it.
+        for (std::int32_t i = 0; i < list.Count(); ++i) list.Append_To_Line(i, " ");
+        EXPECT_EQ(list.Locate(c.at), c.location);
+    }
+    EXPECT_EQ(TExtended_String_List::From_Text("\xC3\xA9").Locate({-1, -1}), (TText_Location{-1, -1, -1}));
+
+    // A replaced line is counted as it now is.
+    auto list = TExtended_String_List::From_Text("ab\n\xC3\xA9");
+    list.Set_Line(0, "\xC3\xA9\xC3\xA9<");
+    EXPECT_EQ(list.Locate({0, 5}), (TText_Location{0, 3, 2}));
+}
+
 // The page loader appends a blank to every line so that line ends separate
 // words; offsets and the first and last positions keep describing the text as
 // loaded.
