@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "options/ini_file.h"
+#include "options/options_file.h"
 
 namespace brindle {
 
@@ -75,7 +76,7 @@ std::optional<TWindow_Place> Parse_Place(std::string_view text) {
 
 void TWindow_Places::Load(const std::string& path) {
     std::string text;
-    if (Read_Whole_File(path, text) != TFile_Read_Result::Read) return;
+    if (Read_Whole_File(path, text, Max_Options_File_Size) != TFile_Read_Result::Read) return;
     const TIni_File file = TIni_File::Parse(text);
     for (std::size_t i = 0; i < Window_Kind_Count; ++i)
         if (const std::optional<std::string> value = file.Read(Window_Places_Section, Place_Keys[i]))
@@ -84,18 +85,10 @@ void TWindow_Places::Load(const std::string& path) {
 
 bool TWindow_Places::Save(const std::string& path) const {
     // Whatever else the file holds is kept; a file that is there but cannot
-    // be read is not replaced.
-    TIni_File file;
-    std::string text;
-    switch (Read_Whole_File(path, text)) {
-        case TFile_Read_Result::Read:
-            file = TIni_File::Parse(text);
-            break;
-        case TFile_Read_Result::Missing:
-            break;
-        case TFile_Read_Result::Failed:
-            return false;
-    }
+    // be read, or that is not one to replace, is left alone.
+    std::optional<TIni_File> read = Read_Ini_File_To_Rewrite(path, Max_Options_File_Size);
+    if (!read) return false;
+    TIni_File& file = *read;
     for (std::size_t i = 0; i < Window_Kind_Count; ++i)
         if (Places[i]) file.Write(Window_Places_Section, Place_Keys[i], Place_Text(*Places[i]));
     return Replace_File(path, file.Text());

@@ -219,6 +219,21 @@ std::vector<std::string> TIni_File::Keys(std::string_view section) const {
     return keys;
 }
 
+std::optional<TIni_File> Read_Ini_File_To_Rewrite(const std::string& path, std::size_t limit) {
+    std::string text;
+    switch (Read_Whole_File(path, text, limit)) {
+        case TFile_Read_Result::Read:
+            return TIni_File::Parse(text);
+        case TFile_Read_Result::Missing:
+            return TIni_File();
+        case TFile_Read_Result::Failed:
+        case TFile_Read_Result::Not_Regular:
+        case TFile_Read_Result::Too_Large:
+            break;
+    }
+    return std::nullopt;
+}
+
 TFile_Read_Result Read_Whole_File(const std::string& path, std::string& text, std::size_t limit,
                                   std::string* reason) {
     text.clear();

@@ -90,6 +90,12 @@ inline constexpr std::size_t No_Size_Limit = std::numeric_limits<std::size_t>::m
 TFile_Read_Result Read_Whole_File(const std::string& path, std::string& text,
                                   std::size_t limit = No_Size_Limit, std::string* reason = nullptr);
 
+/// The INI file at `path` as it stands, to be changed and written back with
+/// Replace_File, so that whatever else it holds is kept: empty when there is
+/// no file. Nothing when a file is there that must not be replaced: one that
+/// cannot be read, is not a regular file or holds more than `limit` bytes.
+std::optional<TIni_File> Read_Ini_File_To_Rewrite(const std::string& path, std::size_t limit);
+
 /// Replaces the file at `path` by `text` without ever leaving a partly
 /// written file: the text goes to a new file beside the target, is flushed to
 /// the disk, and that file is renamed over the target. A symbolic link is

@@ -239,23 +239,12 @@ void TOptions::Save_Options() {
     }
 
     // Whatever else the file holds is kept, so it is read first; a file that
-    // is there but cannot be read is not replaced.
+    // is there but cannot be read, is not a regular file (a pipe, a device)
+    // or is too large is not replaced.
     const std::string& path = Environment.File_Path;
-    TIni_File file;
-    std::string text;
-    // Nor is anything that is not a regular file (a pipe, a device) or that
-    // is too large to read.
-    switch (Read_Whole_File(path, text, Max_Options_File_Size)) {
-        case TFile_Read_Result::Read:
-            file = TIni_File::Parse(text);
-            break;
-        case TFile_Read_Result::Missing:
-            break;
-        case TFile_Read_Result::Failed:
-        case TFile_Read_Result::Not_Regular:
-        case TFile_Read_Result::Too_Large:
-            throw Write_Failure(path);
-    }
+    std::optional<TIni_File> read = Read_Ini_File_To_Rewrite(path, Max_Options_File_Size);
+    if (!read) throw Write_Failure(path);
+    TIni_File& file = *read;
 
     for (const TOptions_File_Row& row : Options_File_Table) {
         switch (row.Value) {

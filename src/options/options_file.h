@@ -97,7 +97,7 @@ constexpr TOptions_File_Row Other(std::string_view section, std::string_view key
     return {section, key, value, 0};
 }
 
-constexpr std::array<TOptions_File_Row, 47> Make_Options_File_Table() {
+constexpr std::array<TOptions_File_Row, 48> Make_Options_File_Table() {
     // clang-format off
     return {{
         Other  ("WARNING",      "WARNING",     V::Warning),
@@ -155,7 +155,7 @@ constexpr std::array<TOptions_File_Row, 47> Make_Options_File_Table() {
 
 /// Every entry of the file, in the order of writing and of reading. A new
 /// file has its sections in this order.
-inline constexpr std::array<TOptions_File_Row, 47> Options_File_Table =
+inline constexpr std::array<TOptions_File_Row, 48> Options_File_Table =
     detail::options_file::Make_Options_File_Table();
 
 namespace detail::options_file {

@@ -124,7 +124,7 @@ TEST_F(Options_File_Test, A_New_File_Has_Every_Section_In_Order) {
     EXPECT_EQ(file.Read("Applications", "Browser1"), "/usr/bin/test-browser");
     EXPECT_EQ(file.Read("Fonts", "Editor_F"), "Arial");
     EXPECT_EQ(file.Read("Directory", "Last"), "/home/tester/");
-    EXPECT_EQ(file.Keys("Exploration"), (std::vector<std::string>{"Depth", "Expand", "HTTP", "SiteRoot"}));
+    EXPECT_EQ(file.Keys("Exploration"), (std::vector<std::string>{"Depth", "Expand", "HTTP", "SiteRoot", "MaxPageMB"}));
     EXPECT_EQ(file.Read("Exploration", "SiteRoot"), "") << "the root of the file system";
 }
 
