@@ -34,7 +34,8 @@
 // Allocations larger than this many bytes fail with std::bad_alloc while it is
 // not 0, as they would in a process short of memory. Replacing the global
 // allocation functions reaches every allocation of this test program, the
-// engine's included; the array and non-throwing forms call these.
+// engine's included. The array and non-throwing forms are replaced as well:
+// a sanitizer's own would hand out memory that these deletes cannot free.
 namespace {
 std::atomic<std::size_t> Largest_Allocation{0};
 }  // namespace
@@ -47,6 +48,21 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return ::operator new(size, std::nothrow);
+}
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace brindle {
 namespace {
