@@ -363,8 +363,8 @@ private:
 
     /// Now and then one of the faults pages of the time were full of.
     void Oddity() {
-        // A quote left open makes the rest of the page quoted text for the
-        // tools of the time and for Brindle alike, so it stays rare.
+        // A quote left open runs on to the next quote, inside the next tag:
+        // that tag is lost to browsers and to Brindle alike, so it stays rare.
         if (Random.One_In(200)) {
             Text += "<IMG SRC=\"" + Image_Link() + "\" ALT=\"a quote left open>\n";
             return;

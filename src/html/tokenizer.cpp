@@ -36,9 +36,6 @@ constexpr TChar_Table Named_Tag_Characters = Char_Table("<>\"'", true);
 /// Between tokens and outside quotes, everything but these starts a token or
 /// toggles a quote.
 constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
-/// In a named tag inside single quotes in a script: the quotes, and "<" for
-/// the script's end tag.
-constexpr TChar_Table Script_Single_Quoted_Characters = Char_Table("<\"'", true);
 
 class TTokenizer {
 public:
@@ -61,6 +58,7 @@ private:
     void On_Hyphen();
     void On_Blank();
     void On_Double_Quote();
+    void On_Single_Quote();
     void On_Other();
 
     void Read_Tag_Name();
@@ -139,12 +137,8 @@ inline void TTokenizer::Dispatch(char c) {
         case '-': On_Hyphen(); break;
         case ' ':
         case '\t': On_Blank(); break;
-        case '"':
-            On_Double_Quote();
-            break;
-        case '\'':
-            if (Mode == TLexer_Mode::In_Tag && !In_Double_Quote) In_Single_Quote = !In_Single_Quote;
-            break;
+        case '"': On_Double_Quote(); break;
+        case '\'': On_Single_Quote(); break;
         default: On_Other(); break;
     }
 }
@@ -163,8 +157,8 @@ inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32
                 // them, or in a script its end tag
                 from = In_Script ? Find_Either(from, stop, '"', '<') : Find_One(from, stop, '"');
             } else if (In_Single_Quote) {
-                from = In_Script ? Find_Listed(from, stop, Script_Single_Quoted_Characters)
-                                 : Find_Either(from, stop, '"', '\'');
+                // likewise a single quote, or in a script its end tag
+                from = In_Script ? Find_Either(from, stop, '\'', '<') : Find_One(from, stop, '\'');
             } else {
                 from = Find_Listed(from, stop, Named_Tag_Characters);
             }
@@ -259,10 +253,25 @@ void TTokenizer::On_Double_Quote() {
     // Quotes count inside tags and in the text of a script (where they keep
     // "a < b" in a string from starting a tag); in other text and in
     // comments a double quote is a character like any other.
-    if (Mode == TLexer_Mode::In_Tag || (In_Script && Mode != TLexer_Mode::In_Comment))
+    if (Mode == TLexer_Mode::In_Tag) {
+        if (In_Double_Quote)
+            In_Double_Quote = false;
+        else if (!In_Single_Quote && Opens_Quoted_Value(Lines, P))
+            In_Double_Quote = true;
+    } else if (In_Script && Mode != TLexer_Mode::In_Comment) {
         In_Double_Quote = !In_Double_Quote;
-    else
+    } else {
         On_Other();
+    }
+}
+
+void TTokenizer::On_Single_Quote() {
+    // Single quotes count only inside tags.
+    if (Mode != TLexer_Mode::In_Tag) return;
+    if (In_Single_Quote)
+        In_Single_Quote = false;
+    else if (!In_Double_Quote && Opens_Quoted_Value(Lines, P))
+        In_Single_Quote = true;
 }
 
 void TTokenizer::On_Other() {
@@ -332,6 +341,19 @@ void TTokenizer::Close_Current(TText_Position finish) {
 }
 
 }  // namespace
+
+bool Opens_Quoted_Value(const TExtended_String_List& lines, TText_Position quote) {
+    // Back over the blanks before the quote; line ends read as the blank the
+    // loader appended.
+    TText_Position p = quote;
+    for (;;) {
+        const TText_Position before = p;
+        lines.Previous_Position(p);
+        if (p == before) return false;
+        const char c = lines.Char_At(p);
+        if (c != ' ' && c != '\t') return c == '=';
+    }
+}
 
 TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log) {
     return TTokenizer(lines, log).Run();

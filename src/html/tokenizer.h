@@ -17,6 +17,14 @@ namespace brindle {
 
 class THTML_Error_Log;
 
+/// True when the quote at `quote`, inside a tag, opens a quoted stretch: the
+/// last character before it that is not a blank is "=", so the quote begins
+/// an attribute's value. Anywhere else in a tag, outside quotes, a quote is
+/// an ordinary character (browsers read `<p>x <= "y"` so); inside a quoted
+/// stretch only its own closing quote counts. The attribute scan follows the
+/// same rule, so that both agree on where quoted text ends.
+bool Opens_Quoted_Value(const TExtended_String_List& lines, TText_Position quote);
+
 /// The tokens of lines, in text order, fully paired. Findings go to log.
 TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log);
 
