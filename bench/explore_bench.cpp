@@ -11,6 +11,8 @@
 //   timer of the window thread ran meanwhile (its worst and 99th-percentile
 //   delay), which is how long the user would wait for the window to respond.
 //
+// - the application's peak memory (the process's peak resident size, taken
+//   before the engine alone runs);
 // - the processor time the program used while the application explored,
 //   against the wall time: with --idle the exploration is slowed ("Idle")
 //   from its start and should leave most of the processor to others.
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,21 +62,20 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// The process's peak resident size so far, in KB (VmHWM); 0 when unknown.
+long Peak_Resident_KB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 double Processor_Seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 int Measure(const std::string& root, int expand, bool idle) {
     Options().Set_Number(TNumber_Option::Depth, 9);
     Options().Set_Number(TNumber_Option::Expand, expand);
-
-    // The engine alone.
-    TSite_Exploration alone;
-    alone.Set_Root(root);
-    TCounting_Sink counter;
-    auto start = std::chrono::steady_clock::now();
-    if (alone.Begin_Scan()) alone.Execute(counter, Options());
-    const double engine_seconds = Seconds_Since(start);
-    std::printf("engine alone:   %.2f s, %zu pages, %lld nodes\n  %s\n", engine_seconds,
-                alone.Pages().Count(), counter.Nodes, alone.Status().c_str());
 
     // The application.
     TMainForm frame;
@@ -93,7 +95,7 @@ int Measure(const std::string& root, int expand, bool idle) {
         }
         since_tick.restart();
     });
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     const double processor_start = Processor_Seconds();
     frame.OpenNamedSite(QString::fromStdString(root));
     TSiteForm* site = frame.Site_Windows().back();
@@ -110,6 +112,19 @@ int Measure(const std::string& root, int expand, bool idle) {
     std::sort(delays.begin(), delays.end());
     const qint64 worst = delays.empty() ? 0 : delays.back();
     const qint64 p99 = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
+    // The peak so far is the application's own: the engine alone runs after it.
+    const long app_peak_kb = Peak_Resident_KB();
+
+    // The engine alone.
+    TSite_Exploration alone;
+    alone.Set_Root(root);
+    TCounting_Sink counter;
+    start = std::chrono::steady_clock::now();
+    if (alone.Begin_Scan()) alone.Execute(counter, Options());
+    const double engine_seconds = Seconds_Since(start);
+
+    std::printf("engine alone:   %.2f s, %zu pages, %lld nodes\n  %s\n", engine_seconds,
+                alone.Pages().Count(), counter.Nodes, alone.Status().c_str());
     std::printf("application:    %.2f s, %zu pages, %d nodes, %d blocking calls\n  %s\n", app_seconds,
                 site->Site().Pages().Count(), site->Tree_Model()->Node_Count(), site->Window_Calls(),
                 site->Status_Text().toUtf8().constData());
@@ -120,6 +135,8 @@ int Measure(const std::string& root, int expand, bool idle) {
         static_cast<long long>(worst), static_cast<double>(worst_at) / 1000.0, static_cast<long long>(p99));
     std::printf("processor:      %.2f s used by both threads (%.0f%% of the wall time)%s\n",
                 processor_seconds, 100.0 * processor_seconds / app_seconds, idle ? ", slowed" : "");
+    std::printf("memory:         the application peaked at %.1f MB (the whole process, before the engine alone ran)\n",
+                static_cast<double>(app_peak_kb) / 1024.0);
     std::printf("ratio:          %.2f\n", app_seconds / engine_seconds);
     return 0;
 }
