@@ -11,7 +11,7 @@ brindle_install_missing clang libclang-rt-14-dev
 seconds="${1:-60}"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRINDLE_FUZZ=ON -DBRINDLE_BUILD_APP=OFF -DBRINDLE_BUILD_TESTS=OFF -DBRINDLE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target page_fuzz link_fuzz options_fuzz
+cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target page_fuzz link_fuzz options_fuzz lexer_walk_fuzz
 
 mkdir -p build-fuzz/crashes
 run() {
@@ -25,3 +25,4 @@ run() {
 run page_fuzz examples examples/news examples/plots fuzz/seeds/pages
 run link_fuzz fuzz/seeds/links
 run options_fuzz fuzz/seeds/options
+run lexer_walk_fuzz examples examples/news fuzz/seeds/pages

@@ -39,7 +39,8 @@ constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
 
 class TTokenizer {
 public:
-    TTokenizer(const TExtended_String_List& lines, THTML_Error_Log& log) : Lines(lines), Log(log) {}
+    TTokenizer(const TExtended_String_List& lines, THTML_Error_Log& log, TLexer_Walk walk)
+        : Lines(lines), Log(log), Skipping(walk == TLexer_Walk::Fast) {}
 
     TToken_List Run();
 
@@ -72,6 +73,8 @@ private:
 
     const TExtended_String_List& Lines;
     THTML_Error_Log& Log;
+    /// The walk passes over characters that can change nothing.
+    const bool Skipping;
     TToken_List Tokens;
 
     TText_Position P;
@@ -145,6 +148,7 @@ inline void TTokenizer::Dispatch(char c) {
 
 inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32_t column,
                                                std::int32_t end) const {
+    if (!Skipping) return column;
     const char* const text = line.data();
     const char* const stop = text + end;
     const char* from = text + column - 1;
@@ -355,8 +359,8 @@ bool Opens_Quoted_Value(const TExtended_String_List& lines, TText_Position quote
     }
 }
 
-TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log) {
-    return TTokenizer(lines, log).Run();
+TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log, TLexer_Walk walk) {
+    return TTokenizer(lines, log, walk).Run();
 }
 
 }  // namespace brindle

@@ -10,6 +10,8 @@
 // tag name.
 #pragma once
 
+#include <cstdint>
+
 #include "core/extended_string_list.h"
 #include "html/token.h"
 
@@ -25,7 +27,15 @@ class THTML_Error_Log;
 /// same rule, so that both agree on where quoted text ends.
 bool Opens_Quoted_Value(const TExtended_String_List& lines, TText_Position quote);
 
+/// How the lexer's walks pass over the text: Fast skips, a line at a time,
+/// the characters that cannot change anything in the present state, and
+/// reads whole attributes of the common shapes at once; Each_Character hands
+/// every character to its handler. The two give the same result on every
+/// text; the tests and a fuzz target compare them.
+enum class TLexer_Walk : std::uint8_t { Fast, Each_Character };
+
 /// The tokens of lines, in text order, fully paired. Findings go to log.
-TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log);
+TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log,
+                     TLexer_Walk walk = TLexer_Walk::Fast);
 
 }  // namespace brindle

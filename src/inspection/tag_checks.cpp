@@ -63,8 +63,8 @@ void Append_Upper(std::string& text, std::string_view name) {
 
 class TAttribute_Scan {
 public:
-    TAttribute_Scan(TPage_Analysis& page, THtml_Object& element)
-        : Page(page), Lines(page.Lines), Element(element) {}
+    TAttribute_Scan(TPage_Analysis& page, THtml_Object& element, TLexer_Walk walk)
+        : Page(page), Lines(page.Lines), Element(element), Skipping(walk == TLexer_Walk::Fast) {}
 
     /// Scans from p, the blank after the tag name, up to and including last,
     /// which must follow p; gives the state at the end: Between, or
@@ -102,12 +102,13 @@ public:
                     if (!Quoted()) On_Equals(p);
                     break;
                 default:
-                    if (!Quoted() && (State != TScan_State::Between || !Read_Whole_Attribute(p, line, last)))
+                    if (!Quoted() &&
+                        (State != TScan_State::Between || !Skipping || !Read_Whole_Attribute(p, line, last)))
                         On_Other(p);
                     break;
             }
             if (p == last) break;
-            p.Column = Skip_Inert(line, p, last);
+            if (Skipping) p.Column = Skip_Inert(line, p, last);
             if (p == last) break;
         }
         Finish_Pending(p);
@@ -355,6 +356,9 @@ private:
     TPage_Analysis& Page;
     const TExtended_String_List& Lines;
     THtml_Object& Element;
+    /// Skip_Inert and Read_Whole_Attribute pass over what the walk one
+    /// character at a time would read to the same end.
+    const bool Skipping;
     TScan_State State = TScan_State::Between;
     bool In_Double_Quote = false;
     bool In_Single_Quote = false;
@@ -366,7 +370,7 @@ private:
 
 }  // namespace
 
-void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element) {
+void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element, TLexer_Walk walk) {
     if (Is_Left_Alone(element.Tag_Id())) return;
     const TExtended_String_List& lines = page.Lines;
     const TFound_Char blank = lines.Find_Blank(token.Start, token.Finish);
@@ -374,7 +378,7 @@ void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& e
     if (blank.Found) {
         // The last character before ">"; a tag with nothing after its blank has no attributes.
         const TText_Position last = lines.Position_Before(token.Finish);
-        if (Position_Less(blank.At, last)) state = TAttribute_Scan(page, element).Run(blank.At, last);
+        if (Position_Less(blank.At, last)) state = TAttribute_Scan(page, element, walk).Run(blank.At, last);
     }
     if (state == TScan_State::Between) {
         Analyse_Tag(page, element, token.Start, token.Finish);

@@ -10,6 +10,7 @@
 #include "core/extended_string_list.h"
 #include "html/html_object.h"
 #include "html/token.h"
+#include "html/tokenizer.h"
 #include "inspection/anchor_list.h"
 #include "inspection/html_error_log.h"
 #include "options/inspection_settings.h"
@@ -36,7 +37,10 @@ struct TPage_Analysis {
 /// with no value before the ">" make the tag faulty: it is logged and gets no
 /// per-tag checks, links or anchor names. Comments, !DOCTYPE and META are
 /// left alone.
-void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element);
+/// `walk` chooses how the scan passes over the text (see TLexer_Walk); the
+/// result is the same either way.
+void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element,
+                      TLexer_Walk walk = TLexer_Walk::Fast);
 
 /// Marks the attributes present, collects the links and anchor names of
 /// element, then runs the per-tag checks (values, IMG usage, deprecated
