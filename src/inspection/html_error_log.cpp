@@ -2,16 +2,12 @@
 
 #include <string>
 
+#include "core/ascii_case.h"
+
 namespace brindle {
 namespace {
 
 constexpr std::size_t Index_Of(TInspection_Kind kind) { return static_cast<std::size_t>(kind); }
-
-// Element and attribute names are written in ASCII; other bytes are left as
-// they are rather than guessed at.
-void Append_Upper(std::string& text, std::string_view name) {
-    for (char c : name) text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-}
 
 std::string Quoted_Reference(std::string_view prefix, std::string_view reference) {
     std::string text(prefix);

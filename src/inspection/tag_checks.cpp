@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "core/char_scan.h"
 #include "html/attribute_table.h"
 #include "html/element_table.h"
@@ -55,11 +56,6 @@ constexpr bool Is_Quote(char c) { return c == '"' || c == '\''; }
 constexpr TChar_Table Quote_Stops = Char_Table("\"'");
 /// A name or an unquoted value goes on up to a blank, "=" or a quote.
 constexpr TChar_Table Word_Stops = Char_Table("\"' \t=");
-
-// Element names are written in ASCII; other bytes are kept as they are.
-void Append_Upper(std::string& text, std::string_view name) {
-    for (char c : name) text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-}
 
 class TAttribute_Scan {
 public:
