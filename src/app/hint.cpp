@@ -21,12 +21,14 @@ THint_Parts Split_Hint(std::string_view hint) {
 }
 
 void Set_Hint(QAction& action, std::string_view hint) {
+    if (hint.empty()) return;
     const THint_Parts parts = Split_Hint(hint);
     action.setToolTip(parts.Tool_Tip);
     action.setStatusTip(parts.Status);
 }
 
 void Set_Hint(QWidget& widget, std::string_view hint) {
+    if (hint.empty()) return;
     const THint_Parts parts = Split_Hint(hint);
     widget.setToolTip(parts.Tool_Tip);
     widget.setStatusTip(parts.Status);

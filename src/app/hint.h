@@ -20,9 +20,11 @@ struct THint_Parts {
 /// Splits a hint at its first "|".
 THint_Parts Split_Hint(std::string_view hint);
 
-/// Gives an action the tool tip and status tip of a hint.
+/// Gives an action the tool tip and status tip of a hint; an empty hint
+/// leaves them as they are.
 void Set_Hint(QAction& action, std::string_view hint);
-/// Gives a widget the tool tip and status tip of a hint.
+/// Gives a widget the tool tip and status tip of a hint; an empty hint
+/// leaves them as they are.
 void Set_Hint(QWidget& widget, std::string_view hint);
 
 /// Shows that a command is not available yet: a warning captioned "Feature

@@ -28,6 +28,7 @@
 #include "app/options_form.h"
 #include "app/page_list_form.h"
 #include "app/printer_setup.h"
+#include "app/qt_text.h"
 #include "app/site_form.h"
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
@@ -42,10 +43,6 @@ namespace {
 // Where the frame's exceptions are reported.
 constexpr int Frame_Area = 4;
 constexpr int Close_All_Place = 1;
-
-QString Text_Of(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// The kind of a child window.
 TWindow_Kind Child_Kind(const QWidget* child) {
@@ -138,7 +135,7 @@ void TMainForm::Create_Actions() {
         QMenu* menu = row.Menu == TFrame_Menu::File     ? FileMenu
                       : row.Menu == TFrame_Menu::Window ? WindowMenu
                                                         : HelpMenu;
-        QAction* action = menu->addAction(Text_Of(row.Caption));
+        QAction* action = menu->addAction(To_QString(row.Caption));
         if (!row.Menu_Hint.empty()) Set_Hint(*action, row.Menu_Hint);
         Menu_Actions[Slot(row.Command)] = action;
         if (row.Separator_After) menu->addSeparator();
@@ -630,7 +627,7 @@ void TMainForm::WindowArrange() {
 }
 
 void TMainForm::Open_Help_Page(const QString& anchor) {
-    const QString help = Program_Folder + Text_Of(Help_File_Name);
+    const QString help = Program_Folder + To_QString(Help_File_Name);
     if (!QFileInfo(help).isFile()) {
         Show_Warning("File Not Found", "Sorry - no suitable Help file is present");
         return;

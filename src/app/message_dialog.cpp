@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/qt_text.h"
+
 namespace brindle {
 namespace {
 
@@ -33,10 +35,6 @@ constexpr int Caption_Padding = 4;
 
 /// n * numerator / denominator, rounded to the nearest integer.
 int Scale(int n, int numerator, int denominator) { return (n * numerator + denominator / 2) / denominator; }
-
-QString To_QString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QStyle::StandardPixmap Standard_Icon(TMessage_Kind kind) {
     switch (kind) {

@@ -31,30 +31,14 @@
 #include <exception>
 #include <string_view>
 
+#include "app/hint.h"
 #include "app/node_icons.h"
+#include "app/qt_text.h"
 #include "reports/message_boxes.h"
 
 namespace brindle {
 
 namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Std(const QString& text) { return text.toStdString(); }
-
-/// Gives a control its hint: the text before "|" is the short hint (the tool
-/// tip), the text after it the long hint (the status tip); a hint without
-/// "|" is both.
-void Set_Hint(QWidget* widget, std::string_view hint) {
-    if (hint.empty()) return;
-    const std::size_t bar = hint.find('|');
-    const std::string_view brief = hint.substr(0, bar);
-    const std::string_view full = bar == std::string_view::npos ? hint : hint.substr(bar + 1);
-    widget->setToolTip(Text(brief));
-    widget->setStatusTip(Text(full));
-}
 
 // --- Captions ---------------------------------------------------------------
 
@@ -233,7 +217,7 @@ QWidget* Indented(QWidget* widget) {
 // --- Fonts ----------------------------------------------------------------
 
 QFont Editor_QFont(const TEditor_Font& font) {
-    QFont result(Text(font.Name));
+    QFont result(To_QString(font.Name));
     result.setPointSize(font.Size);
     result.setBold(font.Bold);
     result.setItalic(font.Italic);
@@ -244,7 +228,7 @@ QFont Editor_QFont(const TEditor_Font& font) {
 
 TEditor_Font Editor_Font_Of(const QFont& font) {
     TEditor_Font result;
-    result.Name = Std(font.family());
+    result.Name = To_Std(font.family());
     result.Size = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
     result.Bold = font.bold();
     result.Italic = font.italic();
@@ -315,7 +299,7 @@ TEditor_Font_Chooser::TEditor_Font_Chooser(const TEditor_Font& font, QWidget* pa
 
 TEditor_Font TEditor_Font_Chooser::Chosen_Font() const {
     TEditor_Font font;
-    font.Name = Std(Family->currentFont().family());
+    font.Name = To_Std(Family->currentFont().family());
     font.Size = Size->value();
     font.Bold = Bold->isChecked();
     font.Italic = Italic->isChecked();
@@ -422,7 +406,7 @@ QWidget* TOptionsForm::Page_Of(TOptions_Page which, QWidget* content, const char
     layout->addWidget(content);
     layout->addStretch(1);
     if (warning_number > 0) {
-        auto* warning = Label(Text(Reporting_Disabled_Text));
+        auto* warning = Label(To_QString(Reporting_Disabled_Text));
         warning->setObjectName(QStringLiteral("Warning%1").arg(warning_number));
         warning->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
         warning->setAlignment(Qt::AlignCenter);
@@ -440,9 +424,9 @@ QWidget* TOptionsForm::Page_Of(TOptions_Page which, QWidget* content, const char
 
 QCheckBox* TOptionsForm::Make_Check_Box(TCheck_Box box) {
     const TBox_Caption& caption = Box_Captions[static_cast<std::size_t>(box)];
-    auto* check_box = new QCheckBox(Text(caption.Caption));
-    check_box->setObjectName(Text(Check_Box_Row(box).Name));
-    Set_Hint(check_box, caption.Hint);
+    auto* check_box = new QCheckBox(To_QString(caption.Caption));
+    check_box->setObjectName(To_QString(Check_Box_Row(box).Name));
+    Set_Hint(*check_box, caption.Hint);
     for (const TBox_Icon& icon : Box_Icons)
         if (icon.Box == box) check_box->setIcon(Node_Icon(icon.Icon));
     connect(check_box, &QCheckBox::toggled, this,
@@ -454,7 +438,7 @@ QCheckBox* TOptionsForm::Make_Check_Box(TCheck_Box box) {
 QSlider* TOptionsForm::Make_Track_Bar(TNumber_Option option) {
     const TNumber_Row& row = Number_Row(option);
     auto* slider = new QSlider(Qt::Vertical);
-    slider->setObjectName(Text(row.Name));
+    slider->setObjectName(To_QString(row.Name));
     slider->setRange(row.Low, row.High);
     slider->setPageStep(1);
     slider->setTickInterval(1);
@@ -472,7 +456,7 @@ QSlider* TOptionsForm::Make_Track_Bar(TNumber_Option option) {
 QSpinBox* TOptionsForm::Make_Spin_Edit(TNumber_Option option) {
     const TNumber_Row& row = Number_Row(option);
     auto* spin = new QSpinBox;
-    spin->setObjectName(Text(row.Name));
+    spin->setObjectName(To_QString(row.Name));
     spin->setRange(row.Low, row.High);
     connect(spin, &QSpinBox::valueChanged, this,
             [this, option](int value) { Options_Model.Set_Number(option, value); });
@@ -483,13 +467,13 @@ QSpinBox* TOptionsForm::Make_Spin_Edit(TNumber_Option option) {
 QGroupBox* TOptionsForm::Make_Radio_Group(TNumber_Option option) {
     const TNumber_Row& row = Number_Row(option);
     const TRadio_Caption& caption = Radio_Caption(option);
-    auto* frame = new QGroupBox(Text(caption.Caption));
-    frame->setObjectName(Text(row.Name));
+    auto* frame = new QGroupBox(To_QString(caption.Caption));
+    frame->setObjectName(To_QString(row.Name));
     auto* layout = new QGridLayout(frame);
     auto* group = new QButtonGroup(frame);
     const int rows = (static_cast<int>(row.Items.size()) + caption.Columns - 1) / caption.Columns;
     for (std::size_t i = 0; i < row.Items.size(); ++i) {
-        auto* button = new QRadioButton(Text(row.Items[i].Caption));
+        auto* button = new QRadioButton(To_QString(row.Items[i].Caption));
         const int index = static_cast<int>(i);
         group->addButton(button, index);
         layout->addWidget(button, index % rows, index / rows);
@@ -506,15 +490,15 @@ QWidget* TOptionsForm::Make_Program_Row(TProgram program) {
     const auto index = static_cast<std::size_t>(program);
 
     auto* edit = new QLineEdit;
-    edit->setObjectName(Text(names.Path_Name));
+    edit->setObjectName(To_QString(names.Path_Name));
     edit->setReadOnly(true);
     edit->setMinimumWidth(260);
     auto* find = new QPushButton(QStringLiteral("Locate..."));
-    find->setObjectName(Text(names.Find_Name));
-    Set_Hint(find, names.Find_Hint);
+    find->setObjectName(To_QString(names.Find_Name));
+    Set_Hint(*find, names.Find_Hint);
     auto* reset = new QPushButton(QStringLiteral("Default"));
-    reset->setObjectName(Text(names.Reset_Name));
-    Set_Hint(reset, Reset_Hint);
+    reset->setObjectName(To_QString(names.Reset_Name));
+    Set_Hint(*reset, Reset_Hint);
     for (QPushButton* button : {find, reset}) button->setAutoDefault(false);
     connect(find, &QPushButton::clicked, this, [this, program] { FindProgramClick(program); });
     connect(reset, &QPushButton::clicked, this, [this, program] { ResetProgramClick(program); });
@@ -570,9 +554,9 @@ QWidget* TOptionsForm::Build_Explore_Page() {
     Site_Root = new QLineEdit;
     Site_Root->setObjectName(QStringLiteral("SiteRoot"));
     Site_Root->setPlaceholderText(QStringLiteral("Root of file system"));
-    Set_Hint(Site_Root, "Folder that links beginning with \"/\" start from");
+    Set_Hint(*Site_Root, "Folder that links beginning with \"/\" start from");
     connect(Site_Root, &QLineEdit::editingFinished, this,
-            [this] { Options_Model.Set_Site_Root(Std(Site_Root->text())); });
+            [this] { Options_Model.Set_Site_Root(To_Std(Site_Root->text())); });
     Find_Site_Root = new QPushButton(QStringLiteral("Browse..."));
     Find_Site_Root->setObjectName(QStringLiteral("FindSiteRoot"));
     connect(Find_Site_Root, &QPushButton::clicked, this, &TOptionsForm::FindSiteRootClick);
@@ -779,7 +763,7 @@ QWidget* TOptionsForm::Build_Buttons() {
         auto* push = new QPushButton(QString::fromUtf8(caption));
         push->setObjectName(QString::fromUtf8(name));
         push->setAutoDefault(false);
-        Set_Hint(push, hint);
+        Set_Hint(*push, hint);
         return push;
     };
     auto* save = button("Save", "SaveBtn", "Save current settings");
@@ -919,13 +903,13 @@ void TOptionsForm::Refresh() {
         control->setEnabled(Options_Model.Available(row.Option));
     }
     Explore_Level->setText(
-        Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Depth)])));
+        To_QString(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Depth)])));
     Expand_Level->setText(
-        Text(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Expand)])));
-    if (Site_Root->text() != Text(values.Site_Root)) Site_Root->setText(Text(values.Site_Root));
+        To_QString(TOptions::Level_Label(values.Numbers[static_cast<std::size_t>(TNumber_Option::Expand)])));
+    if (Site_Root->text() != To_QString(values.Site_Root)) Site_Root->setText(To_QString(values.Site_Root));
 
     for (std::size_t i = 0; i < Program_Count; ++i) {
-        const QString path = Text(values.Program_Paths[i]);
+        const QString path = To_QString(values.Program_Paths[i]);
         if (Program_Edits[i]->text() != path) {
             Program_Edits[i]->setText(path);
             Program_Edits[i]->setCursorPosition(0);
@@ -946,11 +930,11 @@ void TOptionsForm::Refresh_Common_Links() {
     const std::vector<std::string> links = Options_Model.Common_Links();
     bool same = static_cast<std::size_t>(Common_Links->count()) == links.size();
     for (std::size_t i = 0; same && i < links.size(); ++i)
-        same = Common_Links->item(static_cast<int>(i))->text() == Text(links[i]);
+        same = Common_Links->item(static_cast<int>(i))->text() == To_QString(links[i]);
     if (!same) {
         const QSignalBlocker blocker(Common_Links);
         Common_Links->clear();
-        for (const std::string& link : links) Common_Links->addItem(Text(link));
+        for (const std::string& link : links) Common_Links->addItem(To_QString(link));
     }
     Remove_Common_Link->setEnabled(!Common_Links->selectedItems().isEmpty());
 }
@@ -1035,7 +1019,7 @@ void TOptionsForm::HelpBtnClick() { emit Help_Requested(); }
 
 void TOptionsForm::FindProgramClick(TProgram program) {
     const TProgram_Controls& names = Program_Controls[static_cast<std::size_t>(program)];
-    QFileDialog chooser(this, Text(names.Chooser_Title), QString::fromUtf8(Program_Start_Folder));
+    QFileDialog chooser(this, To_QString(names.Chooser_Title), QString::fromUtf8(Program_Start_Folder));
     chooser.setObjectName(QStringLiteral("ProgramChooser"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
@@ -1045,7 +1029,7 @@ void TOptionsForm::FindProgramClick(TProgram program) {
     if (chooser.exec() != QDialog::Accepted) return;
     const QStringList chosen = chooser.selectedFiles();
     if (chosen.isEmpty()) return;
-    Options_Model.Set_Program_Path(program, Std(chosen.first()));
+    Options_Model.Set_Program_Path(program, To_Std(chosen.first()));
 }
 
 void TOptionsForm::ResetProgramClick(TProgram program) { Options_Model.Reset_Program_Path(program); }
@@ -1064,7 +1048,7 @@ void TOptionsForm::RemoveCommonLinkClick() {
 
 void TOptionsForm::AddCommonLinkClick() {
     QFileDialog chooser(this, QStringLiteral("Select a file to add to the Common Links List..."),
-                        Text(Options_Model.Working_Directory()));
+                        To_QString(Options_Model.Working_Directory()));
     chooser.setObjectName(QStringLiteral("CommonLinkChooser"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
@@ -1072,20 +1056,20 @@ void TOptionsForm::AddCommonLinkClick() {
     if (chooser.exec() != QDialog::Accepted) return;
     // Paths keep their letter case: file names on this system are case
     // sensitive.
-    for (const QString& file : chooser.selectedFiles()) Options_Model.Add_Common_Link(Std(file));
+    for (const QString& file : chooser.selectedFiles()) Options_Model.Add_Common_Link(To_Std(file));
 }
 
 void TOptionsForm::FindSiteRootClick() {
     const std::string current = Options_Model.Site_Root();
     QFileDialog chooser(this, QStringLiteral("Select the root folder of the site..."),
-                        Text(current.empty() ? Options_Model.Working_Directory() : current));
+                        To_QString(current.empty() ? Options_Model.Working_Directory() : current));
     chooser.setObjectName(QStringLiteral("SiteRootChooser"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
-    Options_Model.Set_Site_Root(Std(chooser.selectedFiles().front()));
+    Options_Model.Set_Site_Root(To_Std(chooser.selectedFiles().front()));
 }
 
 void TOptionsForm::ClearCommonLinksClick() {

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "app/extended_list_view.h"
+#include "app/qt_text.h"
 #include "core/file_path.h"
 #include "inspection/html_page.h"
 #include "reports/message_boxes.h"
@@ -63,10 +64,6 @@ static_assert(
         return true;
     }(),
     "command rows must be in TPage_List_Command order");
-
-QString To_QString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// The path without its extension.
 std::string_view Stem_Of(std::string_view path) {

@@ -23,6 +23,7 @@
 
 #include "app/hint.h"
 #include "app/main_form.h"
+#include "app/qt_text.h"
 #include "app/site_printout.h"
 #include "app/site_tree_model.h"
 #include "app/tool_icons.h"
@@ -99,10 +100,6 @@ static_assert(
 constexpr int Site_Area = 3;
 constexpr int Closing_Place = 200;
 constexpr int Page_List_Place = 400;
-
-QString Text_Of(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// The tree view, able to put its layout off until a batch of nodes is in,
 /// with its one column as wide as its widest node or its viewport.
@@ -211,12 +208,12 @@ void TSiteForm::Create_Actions() {
     SelectionPopup = new QMenu(this);
 
     for (const TMenu_Entry& entry : Site_Menu_Layout) {
-        QAction* action = MainSiteMenu->addAction(Text_Of(Site_Command_Row(entry.Command).Menu_Caption));
+        QAction* action = MainSiteMenu->addAction(To_QString(Site_Command_Row(entry.Command).Menu_Caption));
         Menu_Actions[Slot(entry.Command)] = action;
         if (entry.Separator_After) MainSiteMenu->addSeparator();
     }
     for (const TMenu_Entry& entry : Popup_Layout) {
-        QAction* action = SelectionPopup->addAction(Text_Of(Site_Command_Row(entry.Command).Popup_Caption));
+        QAction* action = SelectionPopup->addAction(To_QString(Site_Command_Row(entry.Command).Popup_Caption));
         Popup_Actions[Slot(entry.Command)] = action;
         if (entry.Separator_After) SelectionPopup->addSeparator();
     }
