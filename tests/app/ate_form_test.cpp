@@ -22,7 +22,7 @@
 #include "app/extended_list_view.h"
 #include "app/gui_test_support.h"
 #include "app/s_rich_edit.h"
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "inspection/html_page.h"
 #include "reports/inspection_report.h"
 #include "support/recording_presenter.h"

@@ -31,7 +31,7 @@
 #include "app/gui_test_support.h"
 #include "app/message_dialog.h"
 #include "options/options_file.h"
-#include "options/temporary_folder.h"
+#include "options/options_test_files.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -57,7 +57,7 @@ protected:
         form.reset();
         TOptions_Environment environment;
         environment.File_Path = path;
-        environment.Home_Folder = folder.Path;
+        environment.Home_Folder = folder.Path();
         environment.Default_Application = [](std::string_view) { return std::string(Desktop_Browser); };
         options = std::make_unique<TOptions>(std::move(environment));
         options->Load_Options();
@@ -66,7 +66,7 @@ protected:
 
     /// The options as the file holds them now.
     std::unique_ptr<TOptions> Saved() const {
-        auto saved = std::make_unique<TOptions>(TOptions_Environment{options->File_Path(), folder.Path, {}});
+        auto saved = std::make_unique<TOptions>(TOptions_Environment{options->File_Path(), folder.Path(), {}});
         saved->Load_Options();
         return saved;
     }
@@ -96,7 +96,7 @@ protected:
             EXPECT_EQ(form->Dialog_Control(control)->isEnabled(), options->Available(control));
     }
 
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     TScoped_Recording_Presenter presenter;
     std::unique_ptr<TOptions> options;
     std::unique_ptr<TOptionsForm> form;
@@ -526,7 +526,7 @@ TEST_F(Options_Form_Test, Common_Links_Are_Added_With_Their_Letter_Case) {
     When_Modal_Appears<QFileDialog>([&](QFileDialog* chooser) {
         EXPECT_EQ(chooser->windowTitle(), "Select a file to add to the Common Links List...");
         EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFiles);
-        chooser->setDirectory(Q(folder.Path));
+        chooser->setDirectory(Q(folder.Path()));
         chooser->selectFile(QStringLiteral("\"Zoo.html\" \"Site Top.HTML\""));
         QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
     });
@@ -609,7 +609,7 @@ TEST_F(Options_Form_Test, Program_Chooser_Lists_Programs_And_Sets_The_Path) {
         EXPECT_EQ(chooser->directory().absolutePath(), Program_Start_Folder);
         EXPECT_EQ(chooser->nameFilters(), QStringList{Program_Filter});
         EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
-        chooser->setDirectory(Q(folder.Path));
+        chooser->setDirectory(Q(folder.Path()));
         chooser->selectFile(QStringLiteral("My Browser"));
 
         // Only the executable file is listed. (Checked apart, so that a
@@ -621,7 +621,7 @@ TEST_F(Options_Form_Test, Program_Chooser_Lists_Programs_And_Sets_The_Path) {
             ASSERT_NE(files, nullptr);
             const auto listed = [&] {
                 QStringList names;
-                const QModelIndex here = listing->mapFromSource(files->index(Q(folder.Path)));
+                const QModelIndex here = listing->mapFromSource(files->index(Q(folder.Path())));
                 for (int row = 0; row < listing->rowCount(here); ++row)
                     names << listing->index(row, 0, here).data().toString();
                 return names;

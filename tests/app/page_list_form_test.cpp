@@ -18,7 +18,7 @@
 
 #include "app/extended_list_view.h"
 #include "app/gui_test_support.h"
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "inspection/html_page.h"
 #include "support/recording_presenter.h"
 

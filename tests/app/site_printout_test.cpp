@@ -16,7 +16,7 @@
 #include "app/qt_launcher.h"
 #include "app/recording_paint_device.h"
 #include "app/text_printer.h"
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "options/options.h"
 #include "site/site_exploration.h"
 #include "support/recording_presenter.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/child_process.h"
 
 namespace brindle {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/child_process.h"
 #include "support/recording_presenter.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "html/lexer_test_support.h"
 #include "html/tokenizer.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "temporary_folder.h"
+#include "options/options_test_files.h"
 
 namespace brindle {
 namespace {
@@ -78,7 +78,7 @@ protected:
         Write_Text(folder / name, "[Desktop Entry]\nType=Application\nExec=" + exec + "\n");
     }
 
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     TDesktop_Lookup lookup;
     std::optional<std::string> answer;
     std::vector<std::vector<std::string>> calls;

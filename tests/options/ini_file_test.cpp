@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "temporary_folder.h"
+#include "options/options_test_files.h"
 
 namespace brindle {
 namespace {
@@ -133,18 +133,18 @@ TEST(Ini_File, A_Line_Break_In_A_Value_Cannot_Start_Another_Entry) {
 }
 
 TEST(Read_Whole_File, Tells_A_Missing_File_From_One_That_Cannot_Be_Read) {
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     std::string text = "old";
     EXPECT_EQ(Read_Whole_File(folder / "none.ini", text), TFile_Read_Result::Missing);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(Read_Whole_File(folder.Path, text), TFile_Read_Result::Failed) << "a folder is no file";
+    EXPECT_EQ(Read_Whole_File(folder.Path(), text), TFile_Read_Result::Failed) << "a folder is no file";
     Write_Text(folder / "a.ini", "[A]\nb=c\n");
     EXPECT_EQ(Read_Whole_File(folder / "a.ini", text), TFile_Read_Result::Read);
     EXPECT_EQ(text, "[A]\nb=c\n");
 }
 
 TEST(Read_Whole_File, Reads_Only_A_Regular_File_Within_The_Limit) {
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", folder / "zero.ini");
     Write_Text(folder / "small.ini", "[A]\nb=c\n");
@@ -179,7 +179,7 @@ TEST(Read_Whole_File, Reads_Only_A_Regular_File_Within_The_Limit) {
 }
 
 TEST(Replace_File, Creates_Missing_Folders_And_Leaves_No_Temporary_File) {
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     const std::string path = folder / "config/brindle/Brindle.Ini";
     ASSERT_TRUE(Replace_File(path, "[A]\nb=1\n"));
     EXPECT_EQ(Read_Text(path), "[A]\nb=1\n");
@@ -192,7 +192,7 @@ TEST(Replace_File, Creates_Missing_Folders_And_Leaves_No_Temporary_File) {
 }
 
 TEST(Replace_File, Keeps_The_Permissions_Of_The_Old_File) {
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     const std::string path = folder / "Brindle.Ini";
     Write_Text(path, "old\n");
     ::chmod(path.c_str(), 0640);
@@ -203,7 +203,7 @@ TEST(Replace_File, Keeps_The_Permissions_Of_The_Old_File) {
 }
 
 TEST(Replace_File, Replaces_The_Target_Of_A_Symbolic_Link_And_Keeps_The_Link) {
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     std::filesystem::create_directory(folder / "dotfiles");
     Write_Text(folder / "dotfiles/brindle.ini", "old\n");
     std::filesystem::create_symlink("dotfiles/brindle.ini", folder / "Brindle.Ini");
@@ -213,7 +213,7 @@ TEST(Replace_File, Replaces_The_Target_Of_A_Symbolic_Link_And_Keeps_The_Link) {
 }
 
 TEST(Replace_File, Fails_Without_Touching_The_Old_File) {
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     Write_Text(folder / "Brindle.Ini", "old\n");
 
     // A folder that cannot be written to.

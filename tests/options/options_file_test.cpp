@@ -7,7 +7,7 @@
 
 #include "options/ini_file.h"
 #include "support/recording_presenter.h"
-#include "temporary_folder.h"
+#include "options/options_test_files.h"
 
 namespace brindle {
 namespace {
@@ -79,7 +79,7 @@ protected:
         return options;
     }
 
-    TTemporary_Folder Folder;
+    TTemp_Folder Folder;
     std::string Path = Folder / "Brindle.Ini";
     int Desktop_Calls = 0;
 };
@@ -437,7 +437,7 @@ TEST_F(Options_File_Test, Loading_Tells_The_Listeners) {
 TEST(Options, Is_One_Object_Kept_In_The_Users_Configuration_Folder) {
     // The first use reads the environment; nothing else in this program
     // uses these variables afterwards.
-    TTemporary_Folder folder;
+    TTemp_Folder folder;
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     ::setenv("XDG_DATA_DIRS", (folder / "data").c_str(), 1);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "options/options.h"
 #include "support/recording_presenter.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "options/options.h"
 #include "options/options_file.h"
 #include "site/site_exploration.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 #include "options/options.h"
 #include "site/site_exploration.h"
 #include "support/recording_presenter.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brindle {
 namespace {

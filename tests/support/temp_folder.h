@@ -1,7 +1,13 @@
 // A folder of its own under the system's temporary folder for one test, removed
-// with everything in it when the test ends. Tests build small sites in it.
+// with everything in it when the test ends. Tests build small sites and
+// options files in it. It is readable by all, so that a test's unprivileged
+// child process can enter it; folders a test made read-only are opened up
+// again before the removal.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brindle::test_support {
 
@@ -19,9 +26,12 @@ public:
         if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
         // Canonical, so that the tests' expected paths are in normal form.
         Root = std::filesystem::canonical(name).string();
+        ::chmod(Root.c_str(), 0755);
     }
     ~TTemp_Folder() {
         std::error_code ignored;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Root, ignored))
+            if (entry.is_directory(ignored)) ::chmod(entry.path().c_str(), 0755);
         std::filesystem::remove_all(Root, ignored);
     }
     TTemp_Folder(const TTemp_Folder&) = delete;
@@ -51,6 +61,18 @@ public:
     std::string Read(std::string_view relative) const {
         std::ifstream in(Path(relative), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    /// The full path of `name` inside the folder.
+    std::string operator/(std::string_view name) const { return Path(name); }
+
+    /// The names in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Root))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     /// `text` with every "{T}" replaced by the folder's path.
