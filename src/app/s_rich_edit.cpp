@@ -1,5 +1,6 @@
 #include "app/s_rich_edit.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -211,6 +212,19 @@ void TSRichEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     Insert_Text(source->text());
+}
+
+void TSRichEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString& commit = event->commitString();
+    const bool line_end = std::any_of(commit.begin(), commit.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+    });
+    if (!isReadOnly() && line_end && event->preeditString().isEmpty() && event->replacementLength() == 0) {
+        Insert_Text(commit);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void TSRichEdit::Caret_To_Line(int line) {

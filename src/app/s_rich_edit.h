@@ -51,6 +51,10 @@ public:
     /// Inserts text at the caret in place of the selection, as pasting does:
     /// "\n", "\r", "\r\n" and the paragraph separator start new lines, and a
     /// long line is shown in several blocks.
+    /// Text with line ends goes in through here (pasting, dropping and input
+    /// methods do): QTextCursor::insertText and insertPlainText give a new
+    /// block the mark of the block it splits, so that a line end put into a
+    /// continuing row that way would be lost.
     void Insert_Text(const QString& text);
 
     /// Collapses the selection and puts the caret on the first character of
@@ -82,6 +86,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     /// Pasted and dropped text goes through Insert_Text.
     void insertFromMimeData(const QMimeData* source) override;
+    /// So does text an input method commits with a line end in it.
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     int Clamped_Line(int line) const;

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringList>
@@ -217,6 +218,14 @@ TEST_F(SRichEdit_Test, Edits_In_A_Long_Line_Change_Only_What_They_Touch) {
              edit.paste();
          },
          {"first", line.left(2 * S + 1) + "A", "B", "C" + line.mid(2 * S + 1), "last"}},
+        {"text with a line end from an input method",
+         2 * S + 1,
+         [&] {
+             QInputMethodEvent event;
+             event.setCommitString("A\nB");
+             QCoreApplication::sendEvent(&edit, &event);
+         },
+         {"first", line.left(2 * S + 1) + "A", "B" + line.mid(2 * S + 1), "last"}},
         {"a long line pasted into the first block",
          3,
          [&] { edit.Insert_Text(QString(2 * S, 'p')); },
