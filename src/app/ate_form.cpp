@@ -212,6 +212,7 @@ void TATEForm::Build_Panes() {
     Source->setLineWrapMode(QPlainTextEdit::NoWrap);
     Source->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Source->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Source->document(), &QTextDocument::contentsChange, this, [this] { Column_Cache.Line = -1; });
     connect(Source, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { Popup->popup(Source->viewport()->mapToGlobal(at)); });
     upper->addWidget(Source);
@@ -311,7 +312,7 @@ void TATEForm::Load_Text(const TPage_Text& page) {
     Saved_Lines = page.Lines;
     Saved_Bytes = Encode_Page(page.Lines, page.Format).value_or(QByteArray());
     Source->setUpdatesEnabled(false);
-    Source->setPlainText(page.Lines.join(u'\n'));
+    Source->Set_Lines(page.Lines);
     Source->setUpdatesEnabled(true);
     Source->Caret_To_Line(0);
     Source->document()->setModified(false);
@@ -344,27 +345,53 @@ void TATEForm::Load_Messages(const TMessage_List& messages) {
     }
 }
 
+std::optional<int> TATEForm::Column_Position(int line, int column, bool after) {
+    if (line < 0 || line >= Source->Line_Count()) return std::nullopt;
+    if (Column_Cache.Line != line) {
+        // The blocks of a long line with the columns before each, counted
+        // once for all the messages on the line.
+        Column_Cache.Line = line;
+        Column_Cache.Blocks.clear();
+        Column_Cache.Columns_Before.clear();
+        int before = 0;
+        for (QTextBlock block = Source->Line_Block(line); block.isValid(); block = block.next()) {
+            if (!Column_Cache.Blocks.empty() && !TSRichEdit::Continues_Line(block)) break;
+            if (!Column_Cache.Blocks.empty()) before += Column_Count(Column_Cache.Blocks.back().text());
+            Column_Cache.Blocks.push_back(block);
+            Column_Cache.Columns_Before.push_back(before);
+        }
+    }
+    const std::vector<int>& before = Column_Cache.Columns_Before;
+    const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(
+        0, std::upper_bound(before.begin(), before.end(), column - 1) - before.begin() - 1));
+    const QTextBlock& block = Column_Cache.Blocks[index];
+    const int in_block = column - before[index];
+    const TChar_Range range = Char_Range(block.text(), Text_Format.Encoding, in_block, in_block);
+    return block.position() + (after ? range.Last : range.First);
+}
+
+int TATEForm::Column_Count(const QString& text) const {
+    auto count = static_cast<int>(text.size());
+    if (Text_Format.Encoding == TText_Encoding::UTF_8) {
+        // A character of two units is one column.
+        for (qsizetype i = 1; i < text.size(); ++i)
+            if (text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()) --count;
+    }
+    return count;
+}
+
 void TATEForm::Highlight(const TLocated_Logged_Message& message) {
-    const QTextDocument* document = Source->document();
-    const QTextBlock first_block = document->findBlockByNumber(message.Start.Line);
-    if (!first_block.isValid()) return;
     const int first_column = message.Start.Column;
+    const std::optional<int> first = Column_Position(message.Start.Line, first_column, false);
+    if (!first) return;
     // A message without a proper end covers its first character.
     const bool has_end = message.Finish.Line > message.Start.Line ||
                          (message.Finish.Line == message.Start.Line && message.Finish.Column >= first_column);
-    const QTextBlock last_block =
-        has_end ? document->findBlockByNumber(message.Finish.Line) : first_block;
-    const int last_column = has_end ? message.Finish.Column : first_column;
-
-    const TChar_Range first = Char_Range(first_block.text(), Text_Format.Encoding, first_column, first_column);
-    int end = 0;
-    if (last_block.isValid()) {
-        end = last_block.position() +
-              Char_Range(last_block.text(), Text_Format.Encoding, last_column, last_column).Last;
-    } else {
-        end = document->characterCount() - 1;  // past the end: up to the end of the text
-    }
-    const THighlight_Range range{first_block.position() + first.First, std::max(end, first_block.position() + first.First)};
+    const int end = has_end ? Column_Position(message.Finish.Line, message.Finish.Column, true)
+                                  // past the end: up to the end of the text
+                                  .value_or(Source->document()->characterCount() - 1)
+                            : *Column_Position(message.Start.Line, first_column, true);
+    const THighlight_Range range{*first, std::max(end, *first)};
     if (range.Last > range.First &&
         std::find(Highlight_Ranges.begin(), Highlight_Ranges.end(), range) == Highlight_Ranges.end())
         Highlight_Ranges.push_back(range);
@@ -430,14 +457,7 @@ void TATEForm::Set_Editor_Font(const TEditor_Font& font) {
 
 bool TATEForm::Modified() const { return Source->document()->isModified(); }
 
-QStringList TATEForm::Source_Lines() const {
-    // Block by block: the document's plain text would turn no-break spaces
-    // into spaces.
-    QStringList lines;
-    for (QTextBlock block = Source->document()->begin(); block.isValid(); block = block.next())
-        lines.push_back(block.text());
-    return lines;
-}
+QStringList TATEForm::Source_Lines() const { return Source->Lines(); }
 
 void TATEForm::GotoErrorClick(QTreeWidgetItem* item) {
     if (item != nullptr && item == List->currentItem()) Goto_Error();
@@ -468,7 +488,12 @@ void TATEForm::Goto_Error() {
         Highlight_Ranges.clear();
     }
     Show_Selections();
-    if (located != nullptr) Source->Scroll_To_Line(located->Start.Line);
+    // The block that holds the start of the range, which in a long line
+    // shown in several blocks may lie far below the line's first.
+    if (Selected_Mark)
+        Source->Scroll_To_Position(Selected_Mark->cursor.selectionStart());
+    else if (located != nullptr)
+        Source->Scroll_To_Line(located->Start.Line);
 }
 
 void TATEForm::Split() {

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QString>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QWidget>
 #include <array>
@@ -256,6 +257,20 @@ private:
     QMdiSubWindow* Sub_Window() const;
     void Set_File_Name(const std::string& file_name);
     void Highlight(const TLocated_Logged_Message& message);
+    /// The document position of column (from 1) of line: of the column's
+    /// first unit, or past its last with `after`; a column past the end of
+    /// the line stops at its end. None past the last line.
+    std::optional<int> Column_Position(int line, int column, bool after);
+    /// The columns text takes in the page's encoding.
+    int Column_Count(const QString& text) const;
+    /// The blocks of the line last asked for and the columns before each;
+    /// dropped when the text changes.
+    struct TLine_Blocks {
+        int Line = -1;
+        std::vector<QTextBlock> Blocks;
+        std::vector<int> Columns_Before;
+    };
+    TLine_Blocks Column_Cache;
     void Show_Highlights();
     void Update_Highlight_Button();
     void Set_Print_Commands_Enabled(bool enabled);

@@ -259,6 +259,53 @@ TEST_F(ATE_Form, Highlights_Of_An_Inspected_Page_Land_On_The_Text_The_Messages_N
     }
 }
 
+// A line far longer than a row of the source is shown in several blocks; the
+// messages' columns, saving and the printed page see the line whole.
+TEST_F(ATE_Form, A_Page_With_A_Very_Long_Line_Is_Highlighted_And_Saved_As_One_Line) {
+    constexpr int S = TSRichEdit::Segment_Length;
+    // "é" is two bytes but one column: the bold tag's column counts characters.
+    std::string long_line;
+    while (long_line.size() < 5 * S) long_line += "caf\xC3\xA9 ";
+    const int bold_column = static_cast<int>(QString::fromUtf8(long_line).size()) + 1;
+    long_line += "<B>b</B>" + std::string(S, 'z');
+    // Lines enough below it that its blocks can be scrolled to the top.
+    std::string bytes = "<P>short\r\n" + long_line + "\r\n";
+    QStringList lines{"<P>short", QString::fromUtf8(long_line)};
+    for (int i = 0; i < 100; ++i) {
+        bytes += "<P>filler\r\n";
+        lines.push_back("<P>filler");
+    }
+    auto form = Open("page.html", bytes);
+    form->show();
+    EXPECT_EQ(form->Source_Lines(), lines);
+    EXPECT_GE(form->Editor()->document()->blockCount(), 106);
+    EXPECT_EQ(form->Editor()->Line_Count(), 102);
+
+    form->Load_Messages(TMessage_List{Unlocated("No title"), Located(1, bold_column, bold_column + 2, "Bold"),
+                                      Located(0, 4, 1, 3, "Over the break")});
+    QStringList highlighted = Highlighted(*form);
+    for (QString& text : highlighted) text.remove(QChar::ParagraphSeparator);
+    EXPECT_EQ(highlighted, (QStringList{"<B>", QStringLiteral(u"shortcaf")}));
+
+    // Going to the message shows the block that holds its range.
+    form->AnnotationListView()->setCurrentItem(form->AnnotationListView()->topLevelItem(1));
+    ASSERT_TRUE(form->Selected_Highlight());
+    const QTextBlock first_visible = form->Editor()->First_Visible_Block();
+    EXPECT_GE(form->Selected_Highlight()->First, first_visible.position());
+    EXPECT_LT(form->Selected_Highlight()->First, first_visible.position() + first_visible.length());
+    EXPECT_EQ(form->Editor()->First_Visible_Line(), 1);
+
+    // Unedited, the page is written back byte for byte; edited, the long line
+    // stays one line.
+    ASSERT_TRUE(form->Save());
+    EXPECT_EQ(Folder.Read("page.html"), bytes);
+    Type_At_End(*form, "\n<!-- x -->");
+    ASSERT_TRUE(form->Save());
+    EXPECT_EQ(Folder.Read("page.html"), bytes + "<!-- x -->\r\n");
+    const std::vector<std::string> printed = form->Printed_Page("17.12.2026 10:00");
+    EXPECT_NE(std::find(printed.begin(), printed.end(), long_line), printed.end());
+}
+
 TEST_F(ATE_Form, Saving_Keeps_Mixed_Line_Ends_Until_The_Page_Is_Edited) {
     const std::string mixed = "<P>a\r\n<P>b\n<P>c\r<P>d";
     auto form = Open("page.html", mixed);
