@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -27,7 +26,10 @@
 
 #include "app/date_text.h"
 #include "app/extended_list_view.h"
+#include "app/hint.h"
+#include "app/options_form.h"
 #include "app/printer_setup.h"
+#include "app/qt_text.h"
 #include "app/s_rich_edit.h"
 #include "app/splitter.h"
 #include "app/text_printer.h"
@@ -72,29 +74,6 @@ static_assert(
         return true;
     }(),
     "speed button rows must be in TSpeed_Button order");
-
-/// The short part of a hint goes to the tool tip, the long part to the
-/// status line.
-void Set_Hint(QAction* action, const QString& hint) {
-    const qsizetype bar = hint.indexOf(u'|');
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-QFont Font_Of(const TEditor_Font& editor_font) {
-    QFont font(QString::fromStdString(editor_font.Name));
-    font.setPointSize(editor_font.Size);
-    font.setBold(editor_font.Bold);
-    font.setItalic(editor_font.Italic);
-    font.setUnderline(editor_font.Underline);
-    font.setStrikeOut(editor_font.Strike_Out);
-    return font;
-}
-
-QString Path_Text(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string Path_Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 /// The folder of a path, for the last-folder option.
 std::string Folder_Of(const std::string& path) {
@@ -182,7 +161,7 @@ void TATEForm::Create_Actions() {
     Tool_Bar->setIconSize(QSize(16, 16));
     for (const TSpeed_Button_Row& row : Speed_Button_Table) {
         QAction* action = Tool_Bar->addAction(style()->standardIcon(row.Icon), QString());
-        Set_Hint(action, QString::fromLatin1(row.Hint));
+        Set_Hint(*action, row.Hint);
         Speed_Buttons[static_cast<std::size_t>(row.Button)] = action;
     }
     connect(Speed(TSpeed_Button::SpeedSave), &QAction::triggered, this, [this] { Save(); });
@@ -260,7 +239,7 @@ QMdiSubWindow* TATEForm::Sub_Window() const { return qobject_cast<QMdiSubWindow*
 
 void TATEForm::Set_File_Name(const std::string& file_name) {
     Page_File_Name = file_name;
-    const QString caption = Path_Text(file_name);
+    const QString caption = Path_To_QString(file_name);
     setWindowTitle(caption);
     if (QMdiSubWindow* sub_window = Sub_Window()) sub_window->setWindowTitle(caption);
     emit File_Name_Changed(caption);
@@ -449,7 +428,7 @@ void TATEForm::Update_Highlight_Button() {
 void TATEForm::Set_Editor_Font(const TEditor_Font& font) {
     Font_Of_Editor = font;
     const bool modified = Modified();
-    Source->setFont(Font_Of(font));
+    Source->setFont(Editor_QFont(font));
     Source->document()->setModified(modified);
     // The least height of the source pane is counted in lines of the font.
     Apply_Split();
@@ -595,14 +574,14 @@ bool TATEForm::Save() { return Write_Source(Page_File_Name); }
 
 void TATEForm::Save_As() {
     // The dialog starts in the page's own folder, with its name.
-    QFileDialog dialog(this, QStringLiteral("Save HTML Page as..."), Path_Text(Folder_Of(Page_File_Name)),
+    QFileDialog dialog(this, QStringLiteral("Save HTML Page as..."), Path_To_QString(Folder_Of(Page_File_Name)),
                        QStringLiteral("HTML Pages (*.htm *.html)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(Path_Text(Page_File_Name));
+    dialog.selectFile(Path_To_QString(Page_File_Name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    Save_As(Path_Bytes(dialog.selectedFiles().constFirst()));
+    Save_As(Path_To_Std(dialog.selectedFiles().constFirst()));
 }
 
 bool TATEForm::Save_As(const std::string& file_name) {
@@ -643,7 +622,7 @@ std::vector<std::string> TATEForm::Printed_Report(std::string_view date_time) co
 
 std::vector<std::string> TATEForm::Printed_Page(std::string_view date_time) const {
     std::vector<std::string> source;
-    for (const QString& line : Source_Lines()) source.push_back(Utf8(line));
+    for (const QString& line : Source_Lines()) source.push_back(To_Std(line));
     return Printed_Page_Lines(Page_File_Name, date_time, source);
 }
 
@@ -652,9 +631,9 @@ void TATEForm::Save_Messages() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("log"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(Path_Text(Proposed_Report_Name(Page_File_Name)));
+    dialog.selectFile(Path_To_QString(Proposed_Report_Name(Page_File_Name)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    Save_Report_To(Path_Bytes(dialog.selectedFiles().constFirst()));
+    Save_Report_To(Path_To_Std(dialog.selectedFiles().constFirst()));
 }
 
 bool TATEForm::Save_Report_To(const std::string& file_name) {
@@ -683,7 +662,7 @@ bool TATEForm::Print_Lines_To(QPrinter& printer, const std::vector<std::string>&
     QString error;
     const bool printed = Print_Lines(printer, print_lines, &error);
     Set_Print_Commands_Enabled(true);
-    if (!printed) Show_Error({}, Utf8(error));
+    if (!printed) Show_Error({}, To_Std(error));
     return printed;
 }
 
@@ -698,7 +677,7 @@ bool TATEForm::Print_Page_To(QPrinter& printer) {
 void TATEForm::Print_With_Dialog(bool report) {
     QPrinter printer(QPrinter::HighResolution);
     const std::string base = Proposed_Report_Name(Page_File_Name);
-    Prepare_Printer(printer, Path_Text(base.substr(0, base.size() - Report_Extension.size()) + ".pdf"));
+    Prepare_Printer(printer, Path_To_QString(base.substr(0, base.size() - Report_Extension.size()) + ".pdf"));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(report ? QStringLiteral("Print Inspection Report") : QStringLiteral("Print Page"));
     if (dialog.exec() != QDialog::Accepted) return;

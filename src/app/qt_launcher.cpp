@@ -1,21 +1,18 @@
 #include "app/qt_launcher.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
-namespace brindle {
+#include "app/qt_text.h"
 
-namespace {
-QString Local_Text(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
-}  // namespace
+namespace brindle {
 
 bool TQt_Launcher::Start(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& working_folder) {
     if (program.empty()) return false;
     QStringList argument_list;
-    for (const std::string& argument : arguments) argument_list.push_back(Local_Text(argument));
-    return QProcess::startDetached(Local_Text(program), argument_list, Local_Text(working_folder));
+    for (const std::string& argument : arguments) argument_list.push_back(Path_To_QString(argument));
+    return QProcess::startDetached(Path_To_QString(program), argument_list, Path_To_QString(working_folder));
 }
 
 }  // namespace brindle

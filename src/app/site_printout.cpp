@@ -1,12 +1,12 @@
 #include "app/site_printout.h"
 
-#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <optional>
 #include <stdexcept>
 
 #include "app/printer_setup.h"
+#include "app/qt_text.h"
 #include "app/text_printer.h"
 #include "options/options.h"
 #include "reports/inspection_report.h"
@@ -33,7 +33,7 @@ void Print_Site(QWidget* parent, const TSite_Exploration& site) {
     QPrinter printer(QPrinter::HighResolution);
     const std::string report = Proposed_Report_Name(site.Root().Path);
     const std::string pdf = report.substr(0, report.size() - Report_Extension.size()) + "-site.pdf";
-    Prepare_Printer(printer, QFile::decodeName(QByteArray::fromStdString(pdf)));
+    Prepare_Printer(printer, Path_To_QString(pdf));
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Site"));
     if (dialog.exec() != QDialog::Accepted) return;
