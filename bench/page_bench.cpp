@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "html/standards.h"
+#include "bench_settings.h"
 #include "inspection/html_page.h"
 #include "synthetic_site.h"
 
@@ -25,23 +25,6 @@ namespace brindle {
 namespace {
 
 constexpr std::uint64_t Site_Seed = 1;
-
-TInspection_Settings Bench_Settings() {
-    TInspection_Settings settings;
-    settings.Inspect = true;
-    settings.Broken_Links = true;
-    settings.Log_Settings.Level_Switches = {true, true, true, true, false, false, false, false};
-    settings.Log_Settings.Message_Limit = 100;
-    settings.Browser_Compatibility = true;
-    settings.Browser_Versions = {3, 3};  // Navigator 2.0, Explorer 2.0
-    settings.Load_Times = true;
-    settings.Time_Limit = 1;
-    settings.Bits_Per_Second = 28800;
-    settings.Standards = true;
-    for (TStandard standard : {TStandard::Html_0, TStandard::Html_1, TStandard::Html_2, TStandard::Html_3_2})
-        settings.Permitted = settings.Permitted | Standard_Elements(standard);
-    return settings;
-}
 
 double Peak_Memory_Megabytes() {
     rusage usage{};
@@ -59,7 +42,7 @@ int Run(int pages) {
     const double memory_before = Peak_Memory_Megabytes();
 
     // The inspection, as an exploration makes and keeps its pages.
-    const TInspection_Settings settings = Bench_Settings();
+    const TInspection_Settings settings = bench::Every_Check_Settings();
     THTML_Page_List list;
     std::int64_t bytes = 0;
     std::int64_t links = 0;

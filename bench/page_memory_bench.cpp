@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "html/standards.h"
+#include "bench_settings.h"
 #include "html/tokenizer.h"
 #include "inspection/html_page.h"
 #include "synthetic_site.h"
@@ -33,23 +33,6 @@ namespace brindle {
 namespace {
 
 constexpr std::int64_t Megabyte = 1024 * 1024;
-
-TInspection_Settings Bench_Settings() {
-    TInspection_Settings settings;
-    settings.Inspect = true;
-    settings.Broken_Links = true;
-    settings.Log_Settings.Level_Switches = {true, true, true, true, false, false, false, false};
-    settings.Log_Settings.Message_Limit = 100;
-    settings.Browser_Compatibility = true;
-    settings.Browser_Versions = {3, 3};
-    settings.Load_Times = true;
-    settings.Time_Limit = 1;
-    settings.Bits_Per_Second = 28800;
-    settings.Standards = true;
-    for (TStandard standard : {TStandard::Html_0, TStandard::Html_1, TStandard::Html_2, TStandard::Html_3_2})
-        settings.Permitted = settings.Permitted | Standard_Elements(standard);
-    return settings;
-}
 
 /// A shape of page: a piece written again and again (the number of the
 /// repetition given, so that links can differ) until the page has its size.
@@ -142,7 +125,7 @@ int Run(const std::vector<std::int64_t>& sizes) {
         {"one line", [](std::int64_t) { return std::string(990, 'w') + "<B>b</B> "; }},
     };
 
-    const TInspection_Settings settings = Bench_Settings();
+    const TInspection_Settings settings = bench::Every_Check_Settings();
     const std::string page_path = (folder / "page.html").string();
     Write_Page(page_path, shapes[1], 1);
     const double base = In_Child([&] {
