@@ -2,9 +2,11 @@
 // reaches, as the application does, and prints the site tree, each page's
 // messages and the status of the exploration, as text or JSON. For scripts,
 // CI and machines without a display.
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "check/broken_links.h"
 #include "core/file_path.h"
 #include "inspection/error_log.h"
 #include "options/ini_file.h"
@@ -23,25 +26,64 @@
 #include "options/options_file.h"
 #include "reports/inspection_report.h"
 #include "reports/message_boxes.h"
+#include "site/expanded_url.h"
 #include "site/site_exploration.h"
 
 namespace brindle {
 namespace {
 
-constexpr const char* Usage =
-    "usage: brindle-check [--depth N] [--options FILE] [--format text|json]\n"
-    "                     [--fail-on error|warning|hint|never] [--site-root DIR]\n"
-    "                     [--quiet] ROOT\n";
+constexpr const char* Usage = "usage: brindle-check [OPTION...] ROOT\n";
 
-enum class TOutput_Format { Text, Json };
+// One line for each option, then what --fail-on counts and the exit status.
+constexpr const char* Help_Text =
+    "\n"
+    "Explores the site from the page ROOT, inspects every page and prints the site\n"
+    "tree, the broken links, the messages of each page and the status.\n"
+    "\n"
+    "Options (in any order; \"--\" ends them; --NAME=VALUE is taken as well):\n"
+    "  --depth N          follow links N levels below the root (0 to 9)\n"
+    "  --options FILE     read the options from FILE, not from Brindle.Ini\n"
+    "  --format FORMAT    text (default), json, or gnu (PATH:LINE:COLUMN: error: TEXT)\n"
+    "  --fail-on LEVEL    error (default), warning, hint or never: what fails the run\n"
+    "  --site-root DIR    resolve links that begin with \"/\" from DIR\n"
+    "  --ignore GLOB      leave out link targets whose path or link text match GLOB\n"
+    "  --quiet            text: only the status; json: only status and complete\n"
+    "  --help             print this help and exit\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "What each --fail-on level counts:\n"
+    "  error    SYSTEM messages and every message labelled \"Error\", broken links\n"
+    "           (\"URL Not Found\") and missing anchors among them\n"
+    "  warning  those and every message labelled \"Warning\", \"Browser\" or \"Time\"\n"
+    "  hint     those and every hint (labelled \"Style\")\n"
+    "  never    nothing\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the exploration ran to its end and no message that --fail-on counts was logged\n"
+    "  1  the exploration ran to its end and a message that --fail-on counts was logged\n"
+    "  2  a usage error, an options file or a root that cannot be read\n"
+    "  3  the exploration did not run to its end; the output covers the pages walked\n"
+    "  4  the output could not be written (a full disk, say)\n";
+
+enum class TOutput_Format { Text, Json, Gnu };
+
+/// The exit status of a run whose output could not be written.
+constexpr int Write_Failure_Status = 4;
+
+/// How severe a message must be to fail the run: messages at this rank or a
+/// lower one count; Fail_Never counts none.
+enum class TFail_Level : int { Never = 0, Error = 1, Warning = 2, Hint = 3 };
 
 struct TCheck_Arguments {
     std::optional<int> Depth;
     std::string Options_File;
     std::optional<std::string> Site_Root;
     TOutput_Format Format = TOutput_Format::Text;
-    int Fail_Level = 1;  ///< fail on messages of this level or more severe; 0 never
+    TFail_Level Fail_Level = TFail_Level::Error;
+    std::vector<std::string> Ignore;
     bool Quiet = false;
+    bool Help = false;
+    bool Version = false;
     std::string Root;
 };
 
@@ -51,46 +93,76 @@ struct TUsage_Error {
 
 TCheck_Arguments Parse_Arguments(int argc, char** argv) {
     TCheck_Arguments arguments;
-    const auto value_of = [&](int& i, std::string_view flag) -> std::string {
-        if (i + 1 >= argc) throw TUsage_Error{"missing value after " + std::string(flag)};
-        return argv[++i];
+    bool options_ended = false;
+    const auto set_root = [&](std::string_view root) {
+        if (!arguments.Root.empty())
+            throw TUsage_Error{"more than one root given: '" + arguments.Root + "' and '" + std::string(root) +
+                               "'"};
+        arguments.Root = root;
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--depth") {
-            const std::string text = value_of(i, arg);
+        if (options_ended || arg == "-" || !arg.starts_with("-")) {
+            set_root(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        // "--name=value" or "--name value".
+        const std::size_t equals = arg.find('=');
+        const std::string flag(arg.substr(0, equals));
+        std::optional<std::string> inline_value;
+        if (equals != std::string_view::npos) inline_value = std::string(arg.substr(equals + 1));
+        const auto value = [&]() -> std::string {
+            if (inline_value) return *inline_value;
+            if (i + 1 >= argc) throw TUsage_Error{"missing value after " + flag};
+            return argv[++i];
+        };
+        const auto no_value = [&] {
+            if (inline_value) throw TUsage_Error{flag + " takes no value, not '" + *inline_value + "'"};
+        };
+        if (flag == "--depth") {
+            const std::string text = value();
             int depth = -1;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
             if (error != std::errc{} || end != text.data() + text.size() || depth < 0 || depth > 9)
                 throw TUsage_Error{"--depth takes a number from 0 to 9, not '" + text + "'"};
             arguments.Depth = depth;
-        } else if (arg == "--options") {
-            arguments.Options_File = value_of(i, arg);
-        } else if (arg == "--format") {
-            const std::string format = value_of(i, arg);
+        } else if (flag == "--options") {
+            arguments.Options_File = value();
+        } else if (flag == "--format") {
+            const std::string format = value();
             if (format == "text") arguments.Format = TOutput_Format::Text;
             else if (format == "json") arguments.Format = TOutput_Format::Json;
-            else throw TUsage_Error{"unknown format '" + format + "'"};
-        } else if (arg == "--fail-on") {
-            const std::string level = value_of(i, arg);
-            if (level == "error") arguments.Fail_Level = 1;
-            else if (level == "warning") arguments.Fail_Level = 2;
-            else if (level == "hint") arguments.Fail_Level = 3;
-            else if (level == "never") arguments.Fail_Level = 0;
-            else throw TUsage_Error{"unknown level '" + level + "' for --fail-on"};
-        } else if (arg == "--site-root") {
-            arguments.Site_Root = value_of(i, arg);
-        } else if (arg == "--quiet") {
+            else if (format == "gnu") arguments.Format = TOutput_Format::Gnu;
+            else throw TUsage_Error{"--format: unknown format '" + format + "' (text, json or gnu)"};
+        } else if (flag == "--fail-on") {
+            const std::string level = value();
+            if (level == "error") arguments.Fail_Level = TFail_Level::Error;
+            else if (level == "warning") arguments.Fail_Level = TFail_Level::Warning;
+            else if (level == "hint") arguments.Fail_Level = TFail_Level::Hint;
+            else if (level == "never") arguments.Fail_Level = TFail_Level::Never;
+            else throw TUsage_Error{"unknown level '" + level + "' for --fail-on (error, warning, hint or never)"};
+        } else if (flag == "--site-root") {
+            arguments.Site_Root = value();
+        } else if (flag == "--ignore") {
+            arguments.Ignore.push_back(value());
+        } else if (flag == "--quiet") {
+            no_value();
             arguments.Quiet = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            throw TUsage_Error{"unknown option '" + std::string(arg) + "'"};
-        } else if (arguments.Root.empty()) {
-            arguments.Root = arg;
+        } else if (flag == "--help" || flag == "-h") {
+            no_value();
+            arguments.Help = true;
+        } else if (flag == "--version") {
+            no_value();
+            arguments.Version = true;
         } else {
-            throw TUsage_Error{"more than one root given"};
+            throw TUsage_Error{"unknown option '" + std::string(arg) + "'"};
         }
     }
-    if (arguments.Root.empty()) throw TUsage_Error{"no root page given"};
+    if (arguments.Root.empty() && !arguments.Help && !arguments.Version) throw TUsage_Error{"no root page given"};
     return arguments;
 }
 
@@ -139,15 +211,109 @@ nlohmann::json Location_Json(const TText_Location& location) {
     return {{"line", location.Line}, {"column", location.Column}, {"offset", location.Offset}};
 }
 
-TMessage_List Sorted_Messages(const THtml_Page& page) {
-    TMessage_List messages = page.Log.Messages();
-    Sort_By_Position(messages);
-    return messages;
+/// True for a message shown with the label "Error" or worse: a SYSTEM
+/// message, an error, or a message of a lower level labelled "Error" (a
+/// broken link, a missing anchor).
+bool Labelled_Error(const TLogged_Message& message) {
+    return message.Level == TMessage_Level::System || message.Level == TMessage_Level::Error ||
+           message.Severity == Level_Name(TMessage_Level::Error);
 }
 
-nlohmann::json Page_Json(const THtml_Page& page) {
+/// The --fail-on levels at which the message fails the run, as the lowest of
+/// them; Informational messages (the notice that a log is full) never do.
+int Fail_Rank(const TLogged_Message& message) {
+    if (Labelled_Error(message)) return static_cast<int>(TFail_Level::Error);
+    if (message.Level == TMessage_Level::Warning) return static_cast<int>(TFail_Level::Warning);
+    if (message.Level == TMessage_Level::Hint) return static_cast<int>(TFail_Level::Hint);
+    return static_cast<int>(TFail_Level::Hint) + 1;
+}
+
+/// The message a page's log holds for a broken link, if it is this one.
+bool Is_Message_Of(const TLogged_Message& message, const TBroken_Link_Place& place) {
+    const TLocated_Logged_Message* located = message.As_Located();
+    return located != nullptr && located->Start.Offset == place.Start.Offset &&
+           message.Severity == Level_Name(TMessage_Level::Error) && message.Text == Broken_Link_Text(place);
+}
+
+/// What the run prints and counts: the site, the settings its links were
+/// resolved with, and the links the user asked to leave out.
+class TCheck_Report {
+public:
+    TCheck_Report(const TSite_Exploration& site, std::string site_root, std::vector<std::string> ignore)
+        : Site(site), Site_Root(std::move(site_root)), Ignore(std::move(ignore)) {
+        if (!Ignore.empty()) Ignored = [this](std::string_view path, std::string_view reference) {
+            return Is_Ignored(path, reference);
+        };
+    }
+
+    const TSite_Exploration& Site;
+
+    /// The page's messages in position order, without those of ignored links.
+    TMessage_List Messages(const THtml_Page& page) const {
+        TMessage_List messages = page.Log.Messages();
+        if (!Ignore.empty() && !page.Log.Missing_References().empty()) {
+            const std::vector<TBroken_Link_Place> kept = Page_Broken_Links(page, Site_Root, {});
+            std::erase_if(messages, [&](const TMessage_Ptr& message) {
+                return std::any_of(kept.begin(), kept.end(), [&](const TBroken_Link_Place& place) {
+                    return Is_Message_Of(*message, place) &&
+                           Is_Ignored(TExpanded_URL(page.Path, place.Reference, Site_Root).Path, place.Reference);
+                });
+            });
+        }
+        Sort_By_Position(messages);
+        return messages;
+    }
+
+    /// The page's broken links, without the ignored ones.
+    std::vector<TBroken_Link_Place> Page_Links(const THtml_Page& page) const {
+        return Page_Broken_Links(page, Site_Root, Ignored);
+    }
+
+    /// Every missing target of the site and the links to it.
+    std::vector<TBroken_Target> Targets() const { return Broken_Targets(Site, Site_Root, Ignored); }
+
+    /// True when some page logged a message that the level counts.
+    bool Fails(TFail_Level level) const {
+        if (level == TFail_Level::Never) return false;
+        for (std::size_t i = 0; i < Site.Pages().Count(); ++i) {
+            const THtml_Page& page = Site.Pages().Item(i);
+            for (const TMessage_Ptr& message : page.Log.Messages())
+                if (Fail_Rank(*message) <= static_cast<int>(level) && !Is_Ignored_Message(page, *message))
+                    return true;
+        }
+        return false;
+    }
+
+private:
+    bool Is_Ignored(std::string_view path, std::string_view reference) const {
+        const std::string path_text(path);
+        const std::string reference_text(reference);
+        return std::any_of(Ignore.begin(), Ignore.end(), [&](const std::string& glob) {
+            return ::fnmatch(glob.c_str(), path_text.c_str(), 0) == 0 ||
+                   ::fnmatch(glob.c_str(), reference_text.c_str(), 0) == 0;
+        });
+    }
+
+    bool Is_Ignored_Message(const THtml_Page& page, const TLogged_Message& message) const {
+        if (Ignore.empty()) return false;
+        for (const TMissing_Reference& missing : page.Log.Missing_References()) {
+            const TBroken_Link_Place place{page.Path, missing.Reference, missing.Start, missing.Finish,
+                                           missing.Kind};
+            if (Is_Message_Of(message, place) &&
+                Is_Ignored(TExpanded_URL(page.Path, missing.Reference, Site_Root).Path, missing.Reference))
+                return true;
+        }
+        return false;
+    }
+
+    std::string Site_Root;
+    std::vector<std::string> Ignore;
+    TIgnored_Link Ignored;
+};
+
+nlohmann::json Page_Json(const TCheck_Report& report, const THtml_Page& page) {
     nlohmann::json messages = nlohmann::json::array();
-    for (const TMessage_Ptr& message : Sorted_Messages(page)) {
+    for (const TMessage_Ptr& message : report.Messages(page)) {
         nlohmann::json row = {{"level", static_cast<int>(message->Level)},
                               {"severity", message->Severity},
                               {"text", message->Text}};
@@ -171,43 +337,116 @@ nlohmann::json Page_Json(const THtml_Page& page) {
             {"messages", std::move(messages)}};
 }
 
-void Print_Text(std::ostream& out, const TTree_Recorder& tree, const TSite_Exploration& site) {
+nlohmann::json Broken_Links_Json(const std::vector<TBroken_Target>& targets) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const TBroken_Target& target : targets) {
+        nlohmann::json links = nlohmann::json::array();
+        for (const TBroken_Link_Place& place : target.Places)
+            links.push_back({{"page", place.Page},
+                             {"text", place.Reference},
+                             {"line", place.Start.Line + 1},
+                             {"column", place.Start.Column},
+                             {"end_line", place.Finish.Line + 1},
+                             {"end_column", place.Finish.Column}});
+        list.push_back({{"target", target.Target}, {"kind", Icon_Name(target.Icon)}, {"links", std::move(links)}});
+    }
+    return list;
+}
+
+void Print_Broken_Links(std::ostream& out, const std::vector<TBroken_Target>& targets) {
+    out << "\nBroken links:\n";
+    for (const TBroken_Target& target : targets) {
+        out << '[' << Icon_Name(target.Icon) << "] " << target.Target << '\n';
+        for (const TBroken_Link_Place& place : target.Places)
+            out << "      " << place.Page << ' '
+                << Position_Text(TText_Position{place.Start.Line, place.Start.Column}) << ' ' << place.Reference
+                << '\n';
+    }
+    out << Broken_Links_Count_Line(targets) << '\n';
+}
+
+void Print_Text(std::ostream& out, const TTree_Recorder& tree, const TCheck_Report& report) {
     Print_Tree(out, tree.Roots, 0);
-    const THTML_Page_List& pages = site.Pages();
+    Print_Broken_Links(out, report.Targets());
+    const THTML_Page_List& pages = report.Site.Pages();
     for (std::size_t i = 0; i < pages.Count(); ++i) {
         const THtml_Page& page = pages.Item(i);
         if (!Is_Reported(page)) continue;
         out << "\nHTML Validation report for Page : " << page.Path << '\n';
-        for (const TMessage_Ptr& message : Sorted_Messages(page)) out << Report_Row_Line(*message) << '\n';
+        for (const TMessage_Ptr& message : report.Messages(page)) out << Report_Row_Line(*message) << '\n';
     }
-    out << '\n' << site.Status() << '\n';
+    out << '\n' << report.Site.Status() << '\n';
 }
 
-void Print_Json(std::ostream& out, const TTree_Recorder& tree, const TSite_Exploration& site) {
-    nlohmann::json pages = nlohmann::json::array();
-    for (std::size_t i = 0; i < site.Pages().Count(); ++i) {
-        const THtml_Page& page = site.Pages().Item(i);
-        if (Is_Reported(page)) pages.push_back(Page_Json(page));
+void Print_Json(std::ostream& out, const TTree_Recorder& tree, const TCheck_Report& report, bool quiet) {
+    nlohmann::json document = {{"status", report.Site.Status()}, {"complete", report.Site.Completed()}};
+    if (!quiet) {
+        nlohmann::json pages = nlohmann::json::array();
+        for (std::size_t i = 0; i < report.Site.Pages().Count(); ++i) {
+            const THtml_Page& page = report.Site.Pages().Item(i);
+            if (Is_Reported(page)) pages.push_back(Page_Json(report, page));
+        }
+        document["tree"] = Tree_Json(tree.Roots);
+        document["pages"] = std::move(pages);
+        document["broken_links"] = Broken_Links_Json(report.Targets());
     }
-    const nlohmann::json document = {{"tree", Tree_Json(tree.Roots)},
-                                     {"pages", std::move(pages)},
-                                     {"status", site.Status()},
-                                     {"complete", site.Completed()}};
     // Pages are bytes in any character set (Latin-1 in many an old site), and
     // file names need not be UTF-8 either; JSON must be. A byte that is not
     // part of valid UTF-8 is written as U+FFFD rather than ending the run.
     out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
-/// True when some page logged a message at the level or a more severe one.
-bool Fails(const TSite_Exploration& site, int fail_level) {
-    if (fail_level == 0) return false;
-    for (std::size_t i = 0; i < site.Pages().Count(); ++i) {
-        const TErrors_By_Level& counts = site.Pages().Item(i).Log.Counts();
-        for (int level = 0; level <= fail_level; ++level)
-            if (counts.Count_Of(static_cast<TMessage_Level>(level)) > 0) return true;
+/// "error", "warning" or "note", as compilers label their messages.
+std::string_view Gnu_Severity(const TLogged_Message& message) {
+    if (Labelled_Error(message)) return "error";
+    return message.Level == TMessage_Level::Warning ? "warning" : "note";
+}
+
+/// A text on one line: line ends (a tag written over several lines) become blanks.
+std::string One_Line(std::string text) {
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+/// "PATH:LINE:COLUMN: SEVERITY: TEXT"; a message about the whole page is
+/// placed at its first character.
+std::string Gnu_Line(std::string_view path, const TText_Location* start, std::string_view severity,
+                     const std::string& text) {
+    std::string line(path);
+    line.append(":").append(std::to_string(start != nullptr ? start->Line + 1 : 1));
+    line.append(":").append(std::to_string(start != nullptr ? start->Column : 1));
+    line.append(": ").append(severity).append(": ").append(One_Line(text));
+    return line;
+}
+
+void Print_Gnu(std::ostream& out, const TCheck_Report& report) {
+    const THTML_Page_List& pages = report.Site.Pages();
+    for (std::size_t i = 0; i < pages.Count(); ++i) {
+        const THtml_Page& page = pages.Item(i);
+        if (!Is_Reported(page)) continue;
+        // The page's messages and its broken links, each once, in position order.
+        struct TEntry {
+            const TText_Location* Start;
+            std::string Line;
+        };
+        std::vector<TEntry> entries;
+        const std::vector<TBroken_Link_Place> links = report.Page_Links(page);
+        for (const TMessage_Ptr& message : report.Messages(page)) {
+            if (std::any_of(links.begin(), links.end(),
+                            [&](const TBroken_Link_Place& place) { return Is_Message_Of(*message, place); }))
+                continue;
+            const TLocated_Logged_Message* located = message->As_Located();
+            const TText_Location* start = located != nullptr ? &located->Start : nullptr;
+            entries.push_back({start, Gnu_Line(page.Path, start, Gnu_Severity(*message), message->Text)});
+        }
+        for (const TBroken_Link_Place& place : links)
+            entries.push_back({&place.Start, Gnu_Line(page.Path, &place.Start, "error", Broken_Link_Text(place))});
+        std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
+            if (a.Start == nullptr || b.Start == nullptr) return a.Start == nullptr && b.Start != nullptr;
+            return a.Start->Offset < b.Start->Offset;
+        });
+        for (const TEntry& entry : entries) out << entry.Line << '\n';
     }
-    return false;
 }
 
 /// Empty when the root can be read as a page of at most size_limit bytes;
@@ -223,28 +462,37 @@ std::string Root_Problem(const std::string& root, std::int64_t size_limit) {
     return {};
 }
 
+/// Flushes standard output; false, with the reason said on standard error,
+/// when what was printed did not all reach it.
+bool Output_Written() {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (std::cout.good() && flushed && std::ferror(stdout) == 0) return true;
+    const int error = errno;
+    std::cerr << "brindle-check: cannot write the output: "
+              << (error != 0 ? std::strerror(error) : "write error") << '\n';
+    return false;
+}
+
 int Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--") break;
         if (arg == "--help" || arg == "-h") {
-            std::cout << Usage
-                      << "\nExplores the site from ROOT, inspects every page and prints the site tree,\n"
-                         "the messages of each page and the status. Exit status: 0 when no message at\n"
-                         "or above the --fail-on level (default: error) was logged, 1 when one was,\n"
-                         "2 for a usage error, an options file or a root that cannot be read, 3 when\n"
-                         "the exploration ended early.\n";
-            return 0;
+            std::cout << Usage << Help_Text;
+            return Output_Written() ? 0 : Write_Failure_Status;
         }
         if (arg == "--version") {
             std::cout << "brindle-check " << BRINDLE_VERSION << '\n';
-            return 0;
+            return Output_Written() ? 0 : Write_Failure_Status;
         }
     }
     TCheck_Arguments arguments;
     try {
         arguments = Parse_Arguments(argc, argv);
     } catch (const TUsage_Error& error) {
-        std::cerr << "brindle-check: " << error.Text << '\n' << Usage;
+        std::cerr << "brindle-check: " << error.Text << '\n' << Usage << "Try 'brindle-check --help'.\n";
         return 2;
     }
 
@@ -272,9 +520,8 @@ int Run(int argc, char** argv) {
     options.Load_Options();
     if (arguments.Depth) options.Set_Number(TNumber_Option::Depth, *arguments.Depth);
     if (arguments.Site_Root) options.Set_Site_Root(Make_Absolute(*arguments.Site_Root));
-    if (const std::string problem =
-            Root_Problem(arguments.Root, options.Make_Inspection_Settings().Page_Size_Limit);
-        !problem.empty()) {
+    const TInspection_Settings settings = options.Make_Inspection_Settings();
+    if (const std::string problem = Root_Problem(arguments.Root, settings.Page_Size_Limit); !problem.empty()) {
         std::cerr << "brindle-check: cannot read root '" << arguments.Root << "': " << problem << '\n';
         return 2;
     }
@@ -284,15 +531,22 @@ int Run(int argc, char** argv) {
     // The recorder keeps the tree's own texts, and only the pages' logs are
     // printed: a page's links are of no use once it has been walked.
     site.Set_Keep_Links(false);
-    TTree_Recorder tree(!arguments.Quiet);
+    TTree_Recorder tree(!arguments.Quiet && arguments.Format != TOutput_Format::Gnu);
     if (site.Begin_Scan()) site.Execute(tree, options);
 
-    if (arguments.Quiet) std::cout << site.Status() << '\n';
-    else if (arguments.Format == TOutput_Format::Json) Print_Json(std::cout, tree, site);
-    else Print_Text(std::cout, tree, site);
+    const TCheck_Report report(site, settings.Site_Root, arguments.Ignore);
+    switch (arguments.Format) {
+        case TOutput_Format::Text:
+            if (arguments.Quiet) std::cout << site.Status() << '\n';
+            else Print_Text(std::cout, tree, report);
+            break;
+        case TOutput_Format::Json: Print_Json(std::cout, tree, report, arguments.Quiet); break;
+        case TOutput_Format::Gnu: Print_Gnu(std::cout, report); break;
+    }
+    if (!Output_Written()) return Write_Failure_Status;
     // A report of part of the site is no pass, whatever it holds.
     if (!site.Completed()) return 3;
-    return Fails(site, arguments.Fail_Level) ? 1 : 0;
+    return report.Fails(arguments.Fail_Level) ? 1 : 0;
 }
 
 }  // namespace

@@ -22,6 +22,14 @@ std::string Quoted_Reference(std::string_view prefix, std::string_view reference
 
 }  // namespace
 
+std::string Not_Found_Text(std::string_view reference) {
+    return Quoted_Reference("URL Not Found: URL ", reference);
+}
+
+std::string Anchor_Not_Found_Text(std::string_view reference) {
+    return Quoted_Reference("Anchor name not found in page at URL ", reference);
+}
+
 THTML_Error_Log::THTML_Error_Log(const TInspection_Settings& settings) : TError_Log(settings.Log_Settings) {
     Inspect_On = settings.Inspect;
     Broken_Links_On = settings.Broken_Links;
@@ -32,6 +40,7 @@ void THTML_Error_Log::Reset(const TInspection_Settings& settings) {
     Inspect_On = settings.Inspect;
     Broken_Links_On = settings.Broken_Links;
     Reported_Kinds.fill(false);
+    Missing.clear();
 }
 
 bool THTML_Error_Log::May_Log(TInspection_Kind kind, bool repeatable) const {
@@ -65,16 +74,16 @@ void THTML_Error_Log::Log_Kind(TInspection_Kind kind) {
 
 void THTML_Error_Log::Log_Not_Found(std::string_view reference, const TText_Location& start,
                                     const TText_Location& finish) {
+    Missing.push_back({TMissing_Kind::Target, std::string(reference), start, finish});
     if (!Broken_Links_On || Refuse(true)) return;
-    Log_At(start, finish, TMessage_Level::Warning, "Error",
-           Quoted_Reference("URL Not Found: URL ", reference));
+    Log_At(start, finish, TMessage_Level::Warning, "Error", Not_Found_Text(reference));
 }
 
 void THTML_Error_Log::Log_Anchor_Not_Found(std::string_view reference, const TText_Location& start,
                                            const TText_Location& finish) {
+    Missing.push_back({TMissing_Kind::Anchor, std::string(reference), start, finish});
     if (!Broken_Links_On || Refuse(true)) return;
-    Log_At(start, finish, TMessage_Level::Warning, "Error",
-           Quoted_Reference("Anchor name not found in page at URL ", reference));
+    Log_At(start, finish, TMessage_Level::Warning, "Error", Anchor_Not_Found_Text(reference));
 }
 
 void THTML_Error_Log::Log_Browser(std::string_view tag_name, std::string_view browser_text,

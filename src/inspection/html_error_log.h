@@ -13,7 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text_position.h"
 #include "inspection/error_log.h"
@@ -110,6 +112,26 @@ constexpr const TCatalogue_Row& Catalogue_Row(TInspection_Kind kind) {
     return Message_Catalogue[static_cast<std::size_t>(kind)];
 }
 
+/// Which lookup a link failed.
+enum class TMissing_Kind : std::uint8_t {
+    Target,  ///< the file the link names is not there
+    Anchor,  ///< the page is there, the name the link leads to is not
+};
+
+/// A link of the page whose target was not found, as the page's checks met
+/// it: its text as written and where it stands.
+struct TMissing_Reference {
+    TMissing_Kind Kind;
+    std::string Reference;
+    TText_Location Start;
+    TText_Location Finish;
+};
+
+/// The text of the message for a link whose file is not there.
+std::string Not_Found_Text(std::string_view reference);
+/// The text of the message for a link whose anchor name is not there.
+std::string Anchor_Not_Found_Text(std::string_view reference);
+
 /// A page's inspection log.
 class THTML_Error_Log : public TError_Log {
 public:
@@ -138,9 +160,11 @@ public:
     // rule: their callers decide whether to raise them.
 
     /// "URL Not Found: URL "reference"", level warning, severity "Error";
-    /// only when Broken_Links.
+    /// only when Broken_Links. The link is kept among Missing_References
+    /// either way, whatever the limit.
     void Log_Not_Found(std::string_view reference, const TText_Location& start, const TText_Location& finish);
-    /// "Anchor name not found in page at URL "reference"", as Log_Not_Found.
+    /// "Anchor name not found in page at URL "reference"", as Log_Not_Found
+    /// (kept among Missing_References as well).
     void Log_Anchor_Not_Found(std::string_view reference, const TText_Location& start,
                               const TText_Location& finish);
     /// "<TAG> tag will be ignored by BROWSER and earlier versions", severity "Browser".
@@ -160,6 +184,10 @@ public:
     bool Inspect() const { return Inspect_On; }
     /// Links to missing files are reported.
     bool Broken_Links() const { return Broken_Links_On; }
+    /// Every link of the page found broken so far, in the order the checks
+    /// met them: kept whether or not its message is logged (Broken_Links
+    /// off, the limit reached), for reports of all broken links.
+    const std::vector<TMissing_Reference>& Missing_References() const { return Missing; }
     /// The kind has been logged on this page (or was dropped only by the limit
     /// or the repeat test).
     bool Reported(TInspection_Kind kind) const { return Reported_Kinds[static_cast<std::size_t>(kind)]; }
@@ -170,6 +198,7 @@ private:
     }
 
     std::array<bool, Inspection_Kind_Count> Reported_Kinds{};
+    std::vector<TMissing_Reference> Missing;
     bool Inspect_On = false;
     bool Broken_Links_On = false;
 };
