@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -462,30 +464,71 @@ std::string Root_Problem(const std::string& root, std::int64_t size_limit) {
     return {};
 }
 
+/// Standard output through a buffer of its own that writes to the file
+/// descriptor itself and keeps the first error a write met, so that a run
+/// whose output was lost can say why.
+class TOutput_Buffer final : public std::streambuf {
+public:
+    explicit TOutput_Buffer(int descriptor) : Descriptor(descriptor) {
+        setp(Buffer.data(), Buffer.data() + Buffer.size());
+    }
+    TOutput_Buffer(const TOutput_Buffer&) = delete;
+    TOutput_Buffer& operator=(const TOutput_Buffer&) = delete;
+
+    /// The errno of the first write that failed, or 0.
+    int Error() const { return Write_Error; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!Drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain() {
+        const char* next = pbase();
+        while (Write_Error == 0 && next < pptr()) {
+            const ssize_t written = ::write(Descriptor, next, static_cast<std::size_t>(pptr() - next));
+            if (written >= 0) next += written;
+            else if (errno != EINTR) Write_Error = errno;
+        }
+        // What cannot be written is dropped: the run goes on to say so.
+        setp(Buffer.data(), Buffer.data() + Buffer.size());
+        return Write_Error == 0;
+    }
+
+    int Descriptor;
+    int Write_Error = 0;
+    std::array<char, 1 << 16> Buffer{};
+};
+
 /// Flushes standard output; false, with the reason said on standard error,
 /// when what was printed did not all reach it.
-bool Output_Written() {
+bool Output_Written(const TOutput_Buffer& buffer) {
     std::cout.flush();
-    errno = 0;
-    const bool flushed = std::fflush(stdout) == 0;
-    if (std::cout.good() && flushed && std::ferror(stdout) == 0) return true;
-    const int error = errno;
+    if (buffer.Error() == 0 && std::cout.good()) return true;
     std::cerr << "brindle-check: cannot write the output: "
-              << (error != 0 ? std::strerror(error) : "write error") << '\n';
+              << (buffer.Error() != 0 ? std::strerror(buffer.Error()) : "write error") << '\n';
     return false;
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, const TOutput_Buffer& output) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") break;
         if (arg == "--help" || arg == "-h") {
             std::cout << Usage << Help_Text;
-            return Output_Written() ? 0 : Write_Failure_Status;
+            return Output_Written(output) ? 0 : Write_Failure_Status;
         }
         if (arg == "--version") {
             std::cout << "brindle-check " << BRINDLE_VERSION << '\n';
-            return Output_Written() ? 0 : Write_Failure_Status;
+            return Output_Written(output) ? 0 : Write_Failure_Status;
         }
     }
     TCheck_Arguments arguments;
@@ -543,7 +586,7 @@ int Run(int argc, char** argv) {
         case TOutput_Format::Json: Print_Json(std::cout, tree, report, arguments.Quiet); break;
         case TOutput_Format::Gnu: Print_Gnu(std::cout, report); break;
     }
-    if (!Output_Written()) return Write_Failure_Status;
+    if (!Output_Written(output)) return Write_Failure_Status;
     // A report of part of the site is no pass, whatever it holds.
     if (!site.Completed()) return 3;
     return report.Fails(arguments.Fail_Level) ? 1 : 0;
@@ -552,4 +595,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace brindle
 
-int main(int argc, char** argv) { return brindle::Run(argc, argv); }
+int main(int argc, char** argv) {
+    brindle::TOutput_Buffer output(STDOUT_FILENO);
+    std::streambuf* const standard = std::cout.rdbuf(&output);
+    const int status = brindle::Run(argc, argv, output);
+    std::cout.rdbuf(standard);
+    return status;
+}

@@ -11,44 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "check_run.h"
 #include "core/temp_folder.h"
 
 namespace brindle {
 namespace {
 
-struct TRun {
-    int Exit_Code = -1;
-    std::string Out;
-    std::string Err;
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(Out);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-};
+using test_support::TRun;
 
 class Brindle_Check : public testing::Test {
 protected:
-    /// Runs the checker with a configuration folder of its own, so that no
-    /// options file of the user's is read. A run that hangs is ended after
-    /// two minutes, with exit code 124.
-    TRun Run(const std::string& arguments) const {
-        const std::string err_file = Config.Path("stderr.txt");
-        const std::string command = "cd '" BRINDLE_SOURCE_DIR "' && XDG_CONFIG_HOME='" +
-                                    Config.Path("config") + "' HOME='" + Config.Path() +
-                                    "' timeout 120 '" BRINDLE_CHECK_PROGRAM "' " + arguments + " 2>'" +
-                                    err_file + "'";
-        TRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        std::array<char, 4096> buffer{};
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.Out.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        run.Exit_Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Err = Config.Read("stderr.txt");
-        return run;
-    }
+    /// Runs the checker with a configuration folder of its own.
+    TRun Run(const std::string& arguments) const { return test_support::Run_Check(Config, arguments); }
 
     test_support::TTemp_Folder Config;
 };
