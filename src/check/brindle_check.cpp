@@ -2,7 +2,6 @@
 // reaches, as the application does, and prints the site tree, each page's
 // messages and the status of the exploration, as text or JSON. For scripts,
 // CI and machines without a display.
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,9 +240,9 @@ bool Is_Message_Of(const TLogged_Message& message, const TBroken_Link_Place& pla
 /// resolved with, and the links the user asked to leave out.
 class TCheck_Report {
 public:
-    TCheck_Report(const TSite_Exploration& site, std::string site_root, std::vector<std::string> ignore)
-        : Site(site), Site_Root(std::move(site_root)), Ignore(std::move(ignore)) {
-        if (!Ignore.empty()) Ignored = [this](std::string_view path, std::string_view reference) {
+    TCheck_Report(const TSite_Exploration& site, std::string site_root, const TOptions& options, bool ignoring)
+        : Site(site), Site_Root(std::move(site_root)), Options(options), Ignoring(ignoring) {
+        if (Ignoring) Ignored = [this](std::string_view path, std::string_view reference) {
             return Is_Ignored(path, reference);
         };
     }
@@ -253,15 +252,8 @@ public:
     /// The page's messages in position order, without those of ignored links.
     TMessage_List Messages(const THtml_Page& page) const {
         TMessage_List messages = page.Log.Messages();
-        if (!Ignore.empty() && !page.Log.Missing_References().empty()) {
-            const std::vector<TBroken_Link_Place> kept = Page_Broken_Links(page, Site_Root, {});
-            std::erase_if(messages, [&](const TMessage_Ptr& message) {
-                return std::any_of(kept.begin(), kept.end(), [&](const TBroken_Link_Place& place) {
-                    return Is_Message_Of(*message, place) &&
-                           Is_Ignored(TExpanded_URL(page.Path, place.Reference, Site_Root).Path, place.Reference);
-                });
-            });
-        }
+        if (Ignoring)
+            std::erase_if(messages, [&](const TMessage_Ptr& message) { return Is_Ignored_Message(page, *message); });
         Sort_By_Position(messages);
         return messages;
     }
@@ -288,16 +280,11 @@ public:
 
 private:
     bool Is_Ignored(std::string_view path, std::string_view reference) const {
-        const std::string path_text(path);
-        const std::string reference_text(reference);
-        return std::any_of(Ignore.begin(), Ignore.end(), [&](const std::string& glob) {
-            return ::fnmatch(glob.c_str(), path_text.c_str(), 0) == 0 ||
-                   ::fnmatch(glob.c_str(), reference_text.c_str(), 0) == 0;
-        });
+        return Options.Is_Ignored_Link(path, reference);
     }
 
     bool Is_Ignored_Message(const THtml_Page& page, const TLogged_Message& message) const {
-        if (Ignore.empty()) return false;
+        if (!Ignoring) return false;
         for (const TMissing_Reference& missing : page.Log.Missing_References()) {
             const TBroken_Link_Place place{page.Path, missing.Reference, missing.Start, missing.Finish,
                                            missing.Kind};
@@ -309,7 +296,8 @@ private:
     }
 
     std::string Site_Root;
-    std::vector<std::string> Ignore;
+    const TOptions& Options;
+    bool Ignoring;
     TIgnored_Link Ignored;
 };
 
@@ -563,6 +551,7 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     options.Load_Options();
     if (arguments.Depth) options.Set_Number(TNumber_Option::Depth, *arguments.Depth);
     if (arguments.Site_Root) options.Set_Site_Root(Make_Absolute(*arguments.Site_Root));
+    options.Set_Ignored_Links(arguments.Ignore);
     const TInspection_Settings settings = options.Make_Inspection_Settings();
     if (const std::string problem = Root_Problem(arguments.Root, settings.Page_Size_Limit); !problem.empty()) {
         std::cerr << "brindle-check: cannot read root '" << arguments.Root << "': " << problem << '\n';
@@ -577,7 +566,7 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     TTree_Recorder tree(!arguments.Quiet && arguments.Format != TOutput_Format::Gnu);
     if (site.Begin_Scan()) site.Execute(tree, options);
 
-    const TCheck_Report report(site, settings.Site_Root, arguments.Ignore);
+    const TCheck_Report report(site, settings.Site_Root, options, !arguments.Ignore.empty());
     switch (arguments.Format) {
         case TOutput_Format::Text:
             if (arguments.Quiet) std::cout << site.Status() << '\n';

@@ -247,5 +247,25 @@ TEST_F(Check_Report, Quiet_Prints_Less_In_The_Same_Format) {
     EXPECT_EQ(Run_Broken("--quiet --format gnu").Out, Run_Broken("--format gnu").Out);
 }
 
+TEST_F(Check_Report, Ignored_Links_Are_Neither_Walked_Nor_Reported) {
+    // By link text and by path; other.html is then not walked (gone.html is
+    // linked from there only once more) and its anchor is not looked up.
+    const TRun run = Run_Broken("--ignore 'gone*' --ignore '*/other.html'");
+    EXPECT_EQ(run.Out.find("gone.html"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("other.html"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("[missing-page] " BROKEN_SITE "/lost.html"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("3 broken links to 3 missing targets."), std::string::npos) << run.Out;
+
+    // A run whose only failures are ignored passes.
+    Config.Write("links.ini", "[HTML]\nInspection=1\nLinks=1\n");
+    const std::string root = Config.Write(
+        "site/index.html", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><A HREF=\"old/gone.html\">x</A></BODY></HTML>\n");
+    const std::string arguments = "--options '" + Config.Path("links.ini") + "' '" + root + "'";
+    EXPECT_EQ(Run(arguments).Exit_Code, 1);
+    const TRun ignored = Run("--format gnu --ignore 'old/*' " + arguments);
+    EXPECT_EQ(ignored.Exit_Code, 0) << ignored.Out;
+    EXPECT_EQ(ignored.Out, "");
+}
+
 }  // namespace
 }  // namespace brindle
