@@ -2,6 +2,7 @@
 // reaches, as the application does, and prints the site tree, each page's
 // messages and the status of the exploration, as text or JSON. For scripts,
 // CI and machines without a display.
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "check/broken_links.h"
+#include "check/progress.h"
 #include "core/file_path.h"
 #include "inspection/error_log.h"
 #include "options/ini_file.h"
@@ -174,11 +176,39 @@ struct TCheck_Node {
     std::vector<std::unique_ptr<TCheck_Node>> Children;
 };
 
-/// Keeps the tree the walk builds; nothing is shown while it runs. Told not
-/// to record (for --quiet, which prints only the status), it keeps nothing.
+/// Shows the progress line on standard error, throttled.
+class TProgress_Line {
+public:
+    explicit TProgress_Line(const TSite_Exploration& site) : Site(site) {
+        winsize size{};
+        if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) Width = size.ws_col;
+    }
+    TProgress_Line(const TProgress_Line&) = delete;
+    TProgress_Line& operator=(const TProgress_Line&) = delete;
+    ~TProgress_Line() {
+        if (Shown) std::fputs(std::string(Progress_Clear).c_str(), stderr);
+    }
+
+    void Page_Walked(const THtml_Page& page) {
+        if (!Throttle.Due(TProgress_Throttle::TClock::now())) return;
+        std::fputs(Progress_Line(Site.Pages().Count(), page.Path, Width).c_str(), stderr);
+        std::fflush(stderr);
+        Shown = true;
+    }
+
+private:
+    const TSite_Exploration& Site;
+    TProgress_Throttle Throttle;
+    std::size_t Width = 80;
+    bool Shown = false;
+};
+
+/// Keeps the tree the walk builds; nothing is shown while it runs but the
+/// progress line, when there is one. Told not to record (for --quiet, which
+/// prints only the status), it keeps nothing.
 class TTree_Recorder final : public TNode_Text_Sink {
 public:
-    explicit TTree_Recorder(bool record) : Record(record) {}
+    TTree_Recorder(bool record, TProgress_Line* progress) : Record(record), Progress(progress) {}
 
     std::vector<std::unique_ptr<TCheck_Node>> Roots;
 
@@ -190,7 +220,12 @@ private:
         return reinterpret_cast<TNode_Handle>(siblings.back().get());
     }
 
+    void Page_Walked(const THtml_Page& page) override {
+        if (Progress != nullptr) Progress->Page_Walked(page);
+    }
+
     bool Record;
+    TProgress_Line* Progress;
 };
 
 void Print_Tree(std::ostream& out, const std::vector<std::unique_ptr<TCheck_Node>>& nodes, int level) {
@@ -563,8 +598,11 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     // The recorder keeps the tree's own texts, and only the pages' logs are
     // printed: a page's links are of no use once it has been walked.
     site.Set_Keep_Links(false);
-    TTree_Recorder tree(!arguments.Quiet && arguments.Format != TOutput_Format::Gnu);
+    std::optional<TProgress_Line> progress;
+    if (Shows_Progress(::isatty(STDERR_FILENO) == 1, arguments.Quiet)) progress.emplace(site);
+    TTree_Recorder tree(!arguments.Quiet && arguments.Format != TOutput_Format::Gnu, progress ? &*progress : nullptr);
     if (site.Begin_Scan()) site.Execute(tree, options);
+    progress.reset();
 
     const TCheck_Report report(site, settings.Site_Root, options, !arguments.Ignore.empty());
     switch (arguments.Format) {
