@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "check/broken_links.h"
+#include "check/json_stream.h"
 #include "check/progress.h"
 #include "core/file_path.h"
 #include "inspection/error_log.h"
@@ -236,11 +237,19 @@ void Print_Tree(std::ostream& out, const std::vector<std::unique_ptr<TCheck_Node
     }
 }
 
-nlohmann::json Tree_Json(const std::vector<std::unique_ptr<TCheck_Node>>& nodes) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& node : nodes)
-        list.push_back({{"text", node->Text}, {"icon", Icon_Name(node->Icon)}, {"children", Tree_Json(node->Children)}});
-    return list;
+void Write_Tree(TJson_Stream& json, const std::vector<std::unique_ptr<TCheck_Node>>& nodes) {
+    json.Begin_Array();
+    for (const auto& node : nodes) {
+        json.Begin_Object();
+        json.Key("children");
+        Write_Tree(json, node->Children);
+        json.Key("icon");
+        json.Value(Icon_Name(node->Icon));
+        json.Key("text");
+        json.Value(node->Text);
+        json.End_Object();
+    }
+    json.End_Array();
 }
 
 nlohmann::json Location_Json(const TText_Location& location) {
@@ -350,6 +359,7 @@ nlohmann::json Page_Json(const TCheck_Report& report, const THtml_Page& page) {
     }
     const TErrors_By_Level& counts = page.Log.Counts();
     return {{"path", page.Path},
+            {"exists", page.Exists},
             {"title", page.Title},
             {"size", page.Size},
             {"total_size", page.Total_Size},
@@ -362,20 +372,27 @@ nlohmann::json Page_Json(const TCheck_Report& report, const THtml_Page& page) {
             {"messages", std::move(messages)}};
 }
 
-nlohmann::json Broken_Links_Json(const std::vector<TBroken_Target>& targets) {
-    nlohmann::json list = nlohmann::json::array();
+void Write_Broken_Links(TJson_Stream& json, const std::vector<TBroken_Target>& targets) {
+    json.Begin_Array();
     for (const TBroken_Target& target : targets) {
-        nlohmann::json links = nlohmann::json::array();
+        json.Begin_Object();
+        json.Key("kind");
+        json.Value(Icon_Name(target.Icon));
+        json.Key("links");
+        json.Begin_Array();
         for (const TBroken_Link_Place& place : target.Places)
-            links.push_back({{"page", place.Page},
-                             {"text", place.Reference},
-                             {"line", place.Start.Line + 1},
-                             {"column", place.Start.Column},
-                             {"end_line", place.Finish.Line + 1},
-                             {"end_column", place.Finish.Column}});
-        list.push_back({{"target", target.Target}, {"kind", Icon_Name(target.Icon)}, {"links", std::move(links)}});
+            json.Value({{"page", place.Page},
+                        {"text", place.Reference},
+                        {"line", place.Start.Line + 1},
+                        {"column", place.Start.Column},
+                        {"end_line", place.Finish.Line + 1},
+                        {"end_column", place.Finish.Column}});
+        json.End_Array();
+        json.Key("target");
+        json.Value(target.Target);
+        json.End_Object();
     }
-    return list;
+    json.End_Array();
 }
 
 void Print_Broken_Links(std::ostream& out, const std::vector<TBroken_Target>& targets) {
@@ -403,22 +420,35 @@ void Print_Text(std::ostream& out, const TTree_Recorder& tree, const TCheck_Repo
     out << '\n' << report.Site.Status() << '\n';
 }
 
+// Written as it is made, page by page: the document of a large site is never
+// held whole. Pages are bytes in any character set (Latin-1 in many an old
+// site), and file names need not be UTF-8 either; JSON must be. A byte that is
+// not part of valid UTF-8 is written as U+FFFD rather than ending the run.
 void Print_Json(std::ostream& out, const TTree_Recorder& tree, const TCheck_Report& report, bool quiet) {
-    nlohmann::json document = {{"status", report.Site.Status()}, {"complete", report.Site.Completed()}};
+    TJson_Stream json(out);
+    json.Begin_Object();
     if (!quiet) {
-        nlohmann::json pages = nlohmann::json::array();
-        for (std::size_t i = 0; i < report.Site.Pages().Count(); ++i) {
-            const THtml_Page& page = report.Site.Pages().Item(i);
-            if (Is_Reported(page)) pages.push_back(Page_Json(report, page));
-        }
-        document["tree"] = Tree_Json(tree.Roots);
-        document["pages"] = std::move(pages);
-        document["broken_links"] = Broken_Links_Json(report.Targets());
+        json.Key("broken_links");
+        Write_Broken_Links(json, report.Targets());
     }
-    // Pages are bytes in any character set (Latin-1 in many an old site), and
-    // file names need not be UTF-8 either; JSON must be. A byte that is not
-    // part of valid UTF-8 is written as U+FFFD rather than ending the run.
-    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    json.Key("complete");
+    json.Value(report.Site.Completed());
+    if (!quiet) {
+        // Every page the status counts, those whose file is missing too.
+        json.Key("pages");
+        json.Begin_Array();
+        for (std::size_t i = 0; i < report.Site.Pages().Count(); ++i)
+            json.Value(Page_Json(report, report.Site.Pages().Item(i)));
+        json.End_Array();
+    }
+    json.Key("status");
+    json.Value(report.Site.Status());
+    if (!quiet) {
+        json.Key("tree");
+        Write_Tree(json, tree.Roots);
+    }
+    json.End_Object();
+    out << '\n';
 }
 
 /// "error", "warning" or "note", as compilers label their messages.
