@@ -25,6 +25,7 @@
 #include "check/progress.h"
 #include "core/file_path.h"
 #include "inspection/error_log.h"
+#include "inspection/html_error_log.h"
 #include "options/ini_file.h"
 #include "options/options.h"
 #include "options/options_file.h"
@@ -256,21 +257,40 @@ nlohmann::json Location_Json(const TText_Location& location) {
     return {{"line", location.Line}, {"column", location.Column}, {"offset", location.Offset}};
 }
 
-/// True for a message shown with the label "Error" or worse: a SYSTEM
+/// How editors and code-scanning tools rank a finding.
+enum class TFinding_Severity : std::uint8_t { Error, Warning, Note };
+
+/// An error for what is shown with the label "Error" or worse: a SYSTEM
 /// message, an error, or a message of a lower level labelled "Error" (a
-/// broken link, a missing anchor).
-bool Labelled_Error(const TLogged_Message& message) {
-    return message.Level == TMessage_Level::System || message.Level == TMessage_Level::Error ||
-           message.Severity == Level_Name(TMessage_Level::Error);
+/// broken link, a missing anchor); a warning for the other warnings; a note
+/// for hints and the notice that a log is full.
+TFinding_Severity Severity_Of(TMessage_Level level, std::string_view label) {
+    if (level == TMessage_Level::System || level == TMessage_Level::Error ||
+        label == Level_Name(TMessage_Level::Error))
+        return TFinding_Severity::Error;
+    return level == TMessage_Level::Warning ? TFinding_Severity::Warning : TFinding_Severity::Note;
+}
+
+/// "error", "warning" or "note": the words of compilers and of SARIF alike.
+std::string_view Severity_Word(TFinding_Severity severity) {
+    switch (severity) {
+        case TFinding_Severity::Error: return "error";
+        case TFinding_Severity::Warning: return "warning";
+        case TFinding_Severity::Note: break;
+    }
+    return "note";
 }
 
 /// The --fail-on levels at which the message fails the run, as the lowest of
 /// them; Informational messages (the notice that a log is full) never do.
 int Fail_Rank(const TLogged_Message& message) {
-    if (Labelled_Error(message)) return static_cast<int>(TFail_Level::Error);
-    if (message.Level == TMessage_Level::Warning) return static_cast<int>(TFail_Level::Warning);
-    if (message.Level == TMessage_Level::Hint) return static_cast<int>(TFail_Level::Hint);
-    return static_cast<int>(TFail_Level::Hint) + 1;
+    switch (Severity_Of(message.Level, message.Severity)) {
+        case TFinding_Severity::Error: return static_cast<int>(TFail_Level::Error);
+        case TFinding_Severity::Warning: return static_cast<int>(TFail_Level::Warning);
+        case TFinding_Severity::Note: break;
+    }
+    return message.Level == TMessage_Level::Hint ? static_cast<int>(TFail_Level::Hint)
+                                                 : static_cast<int>(TFail_Level::Hint) + 1;
 }
 
 /// The message a page's log holds for a broken link, if it is this one.
@@ -351,9 +371,16 @@ nlohmann::json Page_Json(const TCheck_Report& report, const THtml_Page& page) {
         nlohmann::json row = {{"level", static_cast<int>(message->Level)},
                               {"severity", message->Severity},
                               {"text", message->Text}};
+        row["kind"] = Kind_Row_Of(*message).Name;
         if (const TLocated_Logged_Message* located = message->As_Located()) {
             row["start"] = Location_Json(located->Start);
             row["finish"] = Location_Json(located->Finish);
+            row["line"] = located->Start.Line + 1;
+            row["column"] = located->Start.Column;
+            row["end_line"] = located->Finish.Line + 1;
+            row["end_column"] = located->Finish.Column;
+        } else {
+            for (const char* key : {"line", "column", "end_line", "end_column"}) row[key] = nullptr;
         }
         messages.push_back(std::move(row));
     }
@@ -451,10 +478,53 @@ void Print_Json(std::ostream& out, const TTree_Recorder& tree, const TCheck_Repo
     out << '\n';
 }
 
-/// "error", "warning" or "note", as compilers label their messages.
-std::string_view Gnu_Severity(const TLogged_Message& message) {
-    if (Labelled_Error(message)) return "error";
-    return message.Level == TMessage_Level::Warning ? "warning" : "note";
+/// A message or a broken link of a page, as the formats for editors and
+/// code-scanning tools show it.
+struct TFinding {
+    const TText_Location* Start;   ///< null for a message about the whole page
+    const TText_Location* Finish;  ///< null with Start
+    TFinding_Severity Severity;
+    std::size_t Kind;  ///< the index of its kind in Kind_Rows
+    std::string Text;
+};
+
+/// The page's messages and its broken links, each once (a broken link whose
+/// message was logged is that message), in position order; the links kept
+/// alive in `messages` and `links`.
+std::vector<TFinding> Page_Findings(const TMessage_List& messages, const std::vector<TBroken_Link_Place>& links) {
+    std::vector<TFinding> findings;
+    for (const TMessage_Ptr& message : messages) {
+        if (std::any_of(links.begin(), links.end(),
+                        [&](const TBroken_Link_Place& place) { return Is_Message_Of(*message, place); }))
+            continue;
+        const TLocated_Logged_Message* located = message->As_Located();
+        findings.push_back({located != nullptr ? &located->Start : nullptr,
+                            located != nullptr ? &located->Finish : nullptr,
+                            Severity_Of(message->Level, message->Severity), Kind_Index_Of(*message), message->Text});
+    }
+    for (const TBroken_Link_Place& place : links)
+        findings.push_back({&place.Start, &place.Finish, TFinding_Severity::Error,
+                            Kind_Code(place.Kind == TMissing_Kind::Anchor ? TComposed_Kind::Anchor_Not_Found
+                                                                           : TComposed_Kind::Not_Found),
+                            Broken_Link_Text(place)});
+    std::stable_sort(findings.begin(), findings.end(), [](const TFinding& a, const TFinding& b) {
+        if (a.Start == nullptr || b.Start == nullptr) return a.Start == nullptr && b.Start != nullptr;
+        return a.Start->Offset < b.Start->Offset;
+    });
+    return findings;
+}
+
+/// Calls `use` with every reported page and its findings, in page order.
+template <typename TUse>
+void For_Each_Finding_Page(const TCheck_Report& report, TUse use) {
+    const THTML_Page_List& pages = report.Site.Pages();
+    for (std::size_t i = 0; i < pages.Count(); ++i) {
+        const THtml_Page& page = pages.Item(i);
+        if (!Is_Reported(page)) continue;
+        const TMessage_List messages = report.Messages(page);
+        const std::vector<TBroken_Link_Place> links = report.Page_Links(page);
+        use(page, Page_Findings(messages, links));
+    }
 }
 
 /// A text on one line: line ends (a tag written over several lines) become blanks.
@@ -463,45 +533,15 @@ std::string One_Line(std::string text) {
     return text;
 }
 
-/// "PATH:LINE:COLUMN: SEVERITY: TEXT"; a message about the whole page is
-/// placed at its first character.
-std::string Gnu_Line(std::string_view path, const TText_Location* start, std::string_view severity,
-                     const std::string& text) {
-    std::string line(path);
-    line.append(":").append(std::to_string(start != nullptr ? start->Line + 1 : 1));
-    line.append(":").append(std::to_string(start != nullptr ? start->Column : 1));
-    line.append(": ").append(severity).append(": ").append(One_Line(text));
-    return line;
-}
-
+/// "PATH:LINE:COLUMN: SEVERITY: TEXT" for each finding; one about the whole
+/// page is placed at its first character.
 void Print_Gnu(std::ostream& out, const TCheck_Report& report) {
-    const THTML_Page_List& pages = report.Site.Pages();
-    for (std::size_t i = 0; i < pages.Count(); ++i) {
-        const THtml_Page& page = pages.Item(i);
-        if (!Is_Reported(page)) continue;
-        // The page's messages and its broken links, each once, in position order.
-        struct TEntry {
-            const TText_Location* Start;
-            std::string Line;
-        };
-        std::vector<TEntry> entries;
-        const std::vector<TBroken_Link_Place> links = report.Page_Links(page);
-        for (const TMessage_Ptr& message : report.Messages(page)) {
-            if (std::any_of(links.begin(), links.end(),
-                            [&](const TBroken_Link_Place& place) { return Is_Message_Of(*message, place); }))
-                continue;
-            const TLocated_Logged_Message* located = message->As_Located();
-            const TText_Location* start = located != nullptr ? &located->Start : nullptr;
-            entries.push_back({start, Gnu_Line(page.Path, start, Gnu_Severity(*message), message->Text)});
-        }
-        for (const TBroken_Link_Place& place : links)
-            entries.push_back({&place.Start, Gnu_Line(page.Path, &place.Start, "error", Broken_Link_Text(place))});
-        std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-            if (a.Start == nullptr || b.Start == nullptr) return a.Start == nullptr && b.Start != nullptr;
-            return a.Start->Offset < b.Start->Offset;
-        });
-        for (const TEntry& entry : entries) out << entry.Line << '\n';
-    }
+    For_Each_Finding_Page(report, [&](const THtml_Page& page, const std::vector<TFinding>& findings) {
+        for (const TFinding& finding : findings)
+            out << page.Path << ':' << (finding.Start != nullptr ? finding.Start->Line + 1 : 1) << ':'
+                << (finding.Start != nullptr ? finding.Start->Column : 1) << ": " << Severity_Word(finding.Severity)
+                << ": " << One_Line(finding.Text) << '\n';
+    });
 }
 
 /// Empty when the root can be read as a page of at most size_limit bytes;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,41 @@ static_assert(
 constexpr const TCatalogue_Row& Catalogue_Row(TInspection_Kind kind) {
     return Message_Catalogue[static_cast<std::size_t>(kind)];
 }
+
+/// The kinds of the composed messages, numbered on from the catalogue's.
+enum class TComposed_Kind : std::uint8_t {
+    Not_Found = Inspection_Kind_Count,  ///< "URL Not Found: ..."
+    Anchor_Not_Found,                   ///< "Anchor name not found in page at URL ..."
+    Browser,                            ///< "<TAG> tag will be ignored by ..."
+    Enclosing,                          ///< "Element <OUTER> enclosing ... is non-standard HTML"
+    Attribute,                          ///< "Attribute NAME for <TAG> is non-standard HTML"
+    Download_Time,                      ///< "Typical download time ..."
+};
+inline constexpr std::size_t Composed_Kind_Count = 6;
+static_assert(Inspection_Kind_Count + Composed_Kind_Count < No_Kind, "every kind has a code of its own");
+
+constexpr TKind_Code Kind_Code(TInspection_Kind kind) { return static_cast<TKind_Code>(kind); }
+constexpr TKind_Code Kind_Code(TComposed_Kind kind) { return static_cast<TKind_Code>(kind); }
+
+/// A kind of message as reports name it: a stable name, a short text, and
+/// the level and label its messages are logged with.
+struct TKind_Row {
+    std::string_view Name;
+    std::string_view Text;
+    TMessage_Level Level;
+    std::string_view Label;
+};
+
+/// Every kind a message can have: the catalogue's in its order, the composed
+/// messages', then the kinds of messages logged without one ("page-not-read"
+/// for a SYSTEM message, "messages-discarded" for the notice that a log is
+/// full, "other" for anything else).
+std::span<const TKind_Row> Kind_Rows();
+
+/// The row of the message's kind.
+const TKind_Row& Kind_Row_Of(const TLogged_Message& message);
+/// The index of the message's kind in Kind_Rows.
+std::size_t Kind_Index_Of(const TLogged_Message& message);
 
 /// Which lookup a link failed.
 enum class TMissing_Kind : std::uint8_t {
