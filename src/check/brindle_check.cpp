@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -48,7 +49,7 @@ constexpr const char* Help_Text =
     "Options (in any order; \"--\" ends them; --NAME=VALUE is taken as well):\n"
     "  --depth N          follow links N levels below the root (0 to 9)\n"
     "  --options FILE     read the options from FILE, not from Brindle.Ini\n"
-    "  --format FORMAT    text (default), json, or gnu (PATH:LINE:COLUMN: error: TEXT)\n"
+    "  --format FORMAT    text (default), json, gnu (FILE:LINE:COLUMN: ...) or sarif\n"
     "  --fail-on LEVEL    error (default), warning, hint or never: what fails the run\n"
     "  --site-root DIR    resolve links that begin with \"/\" from DIR\n"
     "  --ignore GLOB      leave out link targets whose path or link text match GLOB\n"
@@ -64,13 +65,13 @@ constexpr const char* Help_Text =
     "  never    nothing\n"
     "\n"
     "Exit status:\n"
-    "  0  the exploration ran to its end and no message that --fail-on counts was logged\n"
-    "  1  the exploration ran to its end and a message that --fail-on counts was logged\n"
+    "  0  the exploration ran to its end and logged no message that --fail-on counts\n"
+    "  1  the exploration ran to its end and logged a message that --fail-on counts\n"
     "  2  a usage error, an options file or a root that cannot be read\n"
     "  3  the exploration did not run to its end; the output covers the pages walked\n"
     "  4  the output could not be written (a full disk, say)\n";
 
-enum class TOutput_Format { Text, Json, Gnu };
+enum class TOutput_Format { Text, Json, Gnu, Sarif };
 
 /// The exit status of a run whose output could not be written.
 constexpr int Write_Failure_Status = 4;
@@ -142,7 +143,8 @@ TCheck_Arguments Parse_Arguments(int argc, char** argv) {
             if (format == "text") arguments.Format = TOutput_Format::Text;
             else if (format == "json") arguments.Format = TOutput_Format::Json;
             else if (format == "gnu") arguments.Format = TOutput_Format::Gnu;
-            else throw TUsage_Error{"--format: unknown format '" + format + "' (text, json or gnu)"};
+            else if (format == "sarif") arguments.Format = TOutput_Format::Sarif;
+            else throw TUsage_Error{"--format: unknown format '" + format + "' (text, json, gnu or sarif)"};
         } else if (flag == "--fail-on") {
             const std::string level = value();
             if (level == "error") arguments.Fail_Level = TFail_Level::Error;
@@ -544,6 +546,82 @@ void Print_Gnu(std::ostream& out, const TCheck_Report& report) {
     });
 }
 
+/// A file URI for an absolute path: every byte but the unreserved ones and
+/// "/" percent-encoded, so that any file name gives a valid URI.
+std::string File_Uri(std::string_view path) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri.push_back(c);
+        } else {
+            uri.push_back('%');
+            uri.push_back(Hex[byte >> 4]);
+            uri.push_back(Hex[byte & 0x0F]);
+        }
+    }
+    return uri;
+}
+
+/// One SARIF 2.1.0 run: a rule for every kind of finding and a result for
+/// every finding, written page by page.
+void Print_Sarif(std::ostream& out, const TCheck_Report& report) {
+    TJson_Stream json(out);
+    json.Begin_Object();
+    json.Key("$schema");
+    json.Value("https://json.schemastore.org/sarif-2.1.0.json");
+    json.Key("version");
+    json.Value("2.1.0");
+    json.Key("runs");
+    json.Begin_Array();
+    json.Begin_Object();
+    json.Key("tool");
+    nlohmann::json rules = nlohmann::json::array();
+    for (const TKind_Row& row : Kind_Rows())
+        rules.push_back({{"id", row.Name},
+                         {"shortDescription", {{"text", row.Text}}},
+                         {"defaultConfiguration", {{"level", Severity_Word(Severity_Of(row.Level, row.Label))}}}});
+    json.Value({{"driver",
+                 {{"name", "brindle-check"},
+                  {"version", BRINDLE_VERSION},
+                  {"rules", std::move(rules)}}}});
+    // Columns count characters on a UTF-8 page (and bytes on others).
+    json.Key("columnKind");
+    json.Value("unicodeCodePoints");
+    json.Key("results");
+    json.Begin_Array();
+    For_Each_Finding_Page(report, [&](const THtml_Page& page, const std::vector<TFinding>& findings) {
+        const std::string uri = File_Uri(page.Path);
+        for (const TFinding& finding : findings) {
+            // A finding about the whole page is placed at its first character.
+            const TText_Location first{0, 1, 0};
+            const TText_Location& start = finding.Start != nullptr ? *finding.Start : first;
+            const TText_Location& finish = finding.Finish != nullptr ? *finding.Finish : first;
+            nlohmann::json region = {{"startLine", start.Line + 1},
+                                      {"startColumn", start.Column},
+                                      {"endLine", finish.Line + 1},
+                                      // SARIF's end column is the one after the last character.
+                                      {"endColumn", finish.Column + 1}};
+            nlohmann::json location = nlohmann::json::object();
+            location["physicalLocation"] = {{"artifactLocation", {{"uri", uri}}}, {"region", std::move(region)}};
+            nlohmann::json result = {{"ruleId", Kind_Rows()[finding.Kind].Name},
+                                     {"ruleIndex", finding.Kind},
+                                     {"level", Severity_Word(finding.Severity)},
+                                     {"message", {{"text", finding.Text}}}};
+            result["locations"] = nlohmann::json::array({std::move(location)});
+            json.Value(result);
+        }
+    });
+    json.End_Array();
+    json.Key("invocations");
+    json.Value(nlohmann::json::array({{{"executionSuccessful", report.Site.Completed()}}}));
+    json.End_Object();
+    json.End_Array();
+    json.End_Object();
+    out << '\n';
+}
+
 /// Empty when the root can be read as a page of at most size_limit bytes;
 /// otherwise why not.
 std::string Root_Problem(const std::string& root, std::int64_t size_limit) {
@@ -670,7 +748,9 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     site.Set_Keep_Links(false);
     std::optional<TProgress_Line> progress;
     if (Shows_Progress(::isatty(STDERR_FILENO) == 1, arguments.Quiet)) progress.emplace(site);
-    TTree_Recorder tree(!arguments.Quiet && arguments.Format != TOutput_Format::Gnu, progress ? &*progress : nullptr);
+    // Only the text and JSON formats show the tree.
+    const bool shows_tree = arguments.Format == TOutput_Format::Text || arguments.Format == TOutput_Format::Json;
+    TTree_Recorder tree(!arguments.Quiet && shows_tree, progress ? &*progress : nullptr);
     if (site.Begin_Scan()) site.Execute(tree, options);
     progress.reset();
 
@@ -682,6 +762,7 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
             break;
         case TOutput_Format::Json: Print_Json(std::cout, tree, report, arguments.Quiet); break;
         case TOutput_Format::Gnu: Print_Gnu(std::cout, report); break;
+        case TOutput_Format::Sarif: Print_Sarif(std::cout, report); break;
     }
     if (!Output_Written(output)) return Write_Failure_Status;
     // A report of part of the site is no pass, whatever it holds.

@@ -267,5 +267,81 @@ TEST_F(Check_Report, Ignored_Links_Are_Neither_Walked_Nor_Reported) {
     EXPECT_EQ(ignored.Out, "");
 }
 
+// What code-scanning viewers read from a SARIF 2.1.0 log (no copy of the
+// published schema is packaged for Debian, so the properties are checked one
+// by one): a rule for every kind, a result for every finding, each with a
+// rule that exists, a level, a text and a physical location.
+TEST_F(Check_Report, Sarif_Has_A_Rule_Per_Kind_And_A_Located_Result_Per_Finding) {
+    const TRun sarif = Run_Broken("--format sarif");
+    EXPECT_EQ(sarif.Exit_Code, 1);
+    const nlohmann::json log = nlohmann::json::parse(sarif.Out);
+    EXPECT_EQ(log["version"], "2.1.0");
+    EXPECT_EQ(log["$schema"], "https://json.schemastore.org/sarif-2.1.0.json");
+    ASSERT_EQ(log["runs"].size(), 1u);
+    const nlohmann::json& run = log["runs"][0];
+    EXPECT_EQ(run["tool"]["driver"]["name"], "brindle-check");
+    const std::set<std::string> levels = {"error", "warning", "note"};
+    const nlohmann::json& rules = run["tool"]["driver"]["rules"];
+    std::set<std::string> ids;
+    for (const auto& rule : rules) {
+        ids.insert(rule["id"].get<std::string>());
+        EXPECT_FALSE(rule["shortDescription"]["text"].get<std::string>().empty()) << rule;
+        EXPECT_TRUE(levels.contains(rule["defaultConfiguration"]["level"])) << rule;
+    }
+    EXPECT_EQ(ids.size(), rules.size()) << "rule ids are unique";
+    for (const char* id : {"unclosed-string", "url-not-found", "anchor-not-found", "browser-support",
+                           "download-time", "page-not-read", "messages-discarded"})
+        EXPECT_TRUE(ids.contains(id)) << id;
+
+    // The same findings as the compiler-style lines, one result each.
+    std::multiset<std::tuple<std::string, int, int, std::string>> results;
+    for (const auto& result : run["results"]) {
+        const int index = result["ruleIndex"];
+        ASSERT_LT(index, static_cast<int>(rules.size()));
+        EXPECT_EQ(result["ruleId"], rules[index]["id"]);
+        EXPECT_TRUE(levels.contains(result["level"])) << result;
+        EXPECT_FALSE(result["message"]["text"].get<std::string>().empty()) << result;
+        ASSERT_EQ(result["locations"].size(), 1u);
+        const nlohmann::json& location = result["locations"][0]["physicalLocation"];
+        const std::string uri = location["artifactLocation"]["uri"];
+        ASSERT_TRUE(uri.starts_with("file:///")) << uri;
+        const nlohmann::json& region = location["region"];
+        EXPECT_GE(region["startLine"], 1);
+        EXPECT_GE(region["startColumn"], 1);
+        EXPECT_GE(region["endLine"], region["startLine"]);
+        if (region["endLine"] == region["startLine"]) {
+            EXPECT_GT(region["endColumn"], region["startColumn"]);
+        }
+        results.emplace(uri.substr(7), region["startLine"], region["startColumn"],
+                        result["level"].get<std::string>() + ": " + result["message"]["text"].get<std::string>());
+    }
+    const std::regex errorformat(R"(^([^:]+):(\d+):(\d+): (.*)$)");
+    std::multiset<std::tuple<std::string, int, int, std::string>> lines;
+    for (const std::string& line : Run_Broken("--format gnu").Lines()) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, errorformat)) << line;
+        lines.emplace(match[1], std::stoi(match[2]), std::stoi(match[3]), match[4]);
+    }
+    EXPECT_EQ(results, lines);
+    // A link's region ends after its tag's last character.
+    bool found = false;
+    for (const auto& result : run["results"])
+        if (result["message"]["text"] == "URL Not Found: URL \"lost.html\"") {
+            found = true;
+            EXPECT_EQ(result["locations"][0]["physicalLocation"]["region"],
+                      (nlohmann::json{{"startLine", 6}, {"startColumn", 1}, {"endLine", 6}, {"endColumn", 21}}));
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Check_Report, Sarif_Uris_Are_Percent_Encoded) {
+    const std::string root = Config.Write("my site/caf\xE9.html", "<HTML><BODY><FOO></BODY></HTML>\n");
+    const TRun sarif = Run("--format sarif --depth 0 '" + root + "'");
+    const nlohmann::json log = nlohmann::json::parse(sarif.Out);
+    ASSERT_FALSE(log["runs"][0]["results"].empty());
+    EXPECT_EQ(log["runs"][0]["results"][0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+              "file://" + Config.Path() + "/my%20site/caf%E9.html");
+}
+
 }  // namespace
 }  // namespace brindle
