@@ -102,8 +102,8 @@ TCheck_Arguments Parse_Arguments(int argc, char** argv) {
     bool options_ended = false;
     const auto set_root = [&](std::string_view root) {
         if (!arguments.Root.empty())
-            throw TUsage_Error{"more than one root given: '" + arguments.Root + "' and '" + std::string(root) +
-                               "'"};
+            throw TUsage_Error{"more than one root given: '" + arguments.Root + "' and '" +
+                               std::string(root) + "'"};
         arguments.Root = root;
     };
     for (int i = 1; i < argc; ++i) {
@@ -142,16 +142,25 @@ TCheck_Arguments Parse_Arguments(int argc, char** argv) {
             const std::string format = value();
             if (format == "text") arguments.Format = TOutput_Format::Text;
             else if (format == "json") arguments.Format = TOutput_Format::Json;
-            else if (format == "gnu") arguments.Format = TOutput_Format::Gnu;
-            else if (format == "sarif") arguments.Format = TOutput_Format::Sarif;
-            else throw TUsage_Error{"--format: unknown format '" + format + "' (text, json, gnu or sarif)"};
+            else if (format == "gnu")
+                arguments.Format = TOutput_Format::Gnu;
+            else if (format == "sarif")
+                arguments.Format = TOutput_Format::Sarif;
+            else
+                throw TUsage_Error{"--format: unknown format '" + format + "' (text, json, gnu or sarif)"};
         } else if (flag == "--fail-on") {
             const std::string level = value();
-            if (level == "error") arguments.Fail_Level = TFail_Level::Error;
-            else if (level == "warning") arguments.Fail_Level = TFail_Level::Warning;
-            else if (level == "hint") arguments.Fail_Level = TFail_Level::Hint;
-            else if (level == "never") arguments.Fail_Level = TFail_Level::Never;
-            else throw TUsage_Error{"unknown level '" + level + "' for --fail-on (error, warning, hint or never)"};
+            if (level == "error")
+                arguments.Fail_Level = TFail_Level::Error;
+            else if (level == "warning")
+                arguments.Fail_Level = TFail_Level::Warning;
+            else if (level == "hint")
+                arguments.Fail_Level = TFail_Level::Hint;
+            else if (level == "never")
+                arguments.Fail_Level = TFail_Level::Never;
+            else
+                throw TUsage_Error{"unknown level '" + level +
+                                   "' for --fail-on (error, warning, hint or never)"};
         } else if (flag == "--site-root") {
             arguments.Site_Root = value();
         } else if (flag == "--ignore") {
@@ -169,7 +178,8 @@ TCheck_Arguments Parse_Arguments(int argc, char** argv) {
             throw TUsage_Error{"unknown option '" + std::string(arg) + "'"};
         }
     }
-    if (arguments.Root.empty() && !arguments.Help && !arguments.Version) throw TUsage_Error{"no root page given"};
+    if (arguments.Root.empty() && !arguments.Help && !arguments.Version)
+        throw TUsage_Error{"no root page given"};
     return arguments;
 }
 
@@ -276,9 +286,12 @@ TFinding_Severity Severity_Of(TMessage_Level level, std::string_view label) {
 /// "error", "warning" or "note": the words of compilers and of SARIF alike.
 std::string_view Severity_Word(TFinding_Severity severity) {
     switch (severity) {
-        case TFinding_Severity::Error: return "error";
-        case TFinding_Severity::Warning: return "warning";
-        case TFinding_Severity::Note: break;
+        case TFinding_Severity::Error:
+            return "error";
+        case TFinding_Severity::Warning:
+            return "warning";
+        case TFinding_Severity::Note:
+            break;
     }
     return "note";
 }
@@ -287,9 +300,12 @@ std::string_view Severity_Word(TFinding_Severity severity) {
 /// them; Informational messages (the notice that a log is full) never do.
 int Fail_Rank(const TLogged_Message& message) {
     switch (Severity_Of(message.Level, message.Severity)) {
-        case TFinding_Severity::Error: return static_cast<int>(TFail_Level::Error);
-        case TFinding_Severity::Warning: return static_cast<int>(TFail_Level::Warning);
-        case TFinding_Severity::Note: break;
+        case TFinding_Severity::Error:
+            return static_cast<int>(TFail_Level::Error);
+        case TFinding_Severity::Warning:
+            return static_cast<int>(TFail_Level::Warning);
+        case TFinding_Severity::Note:
+            break;
     }
     return message.Level == TMessage_Level::Hint ? static_cast<int>(TFail_Level::Hint)
                                                  : static_cast<int>(TFail_Level::Hint) + 1;
@@ -306,11 +322,13 @@ bool Is_Message_Of(const TLogged_Message& message, const TBroken_Link_Place& pla
 /// resolved with, and the links the user asked to leave out.
 class TCheck_Report {
 public:
-    TCheck_Report(const TSite_Exploration& site, std::string site_root, const TOptions& options, bool ignoring)
+    TCheck_Report(const TSite_Exploration& site, std::string site_root, const TOptions& options,
+                  bool ignoring)
         : Site(site), Site_Root(std::move(site_root)), Options(options), Ignoring(ignoring) {
-        if (Ignoring) Ignored = [this](std::string_view path, std::string_view reference) {
-            return Is_Ignored(path, reference);
-        };
+        if (Ignoring)
+            Ignored = [this](std::string_view path, std::string_view reference) {
+                return Is_Ignored(path, reference);
+            };
     }
 
     const TSite_Exploration& Site;
@@ -319,7 +337,8 @@ public:
     TMessage_List Messages(const THtml_Page& page) const {
         TMessage_List messages = page.Log.Messages();
         if (Ignoring)
-            std::erase_if(messages, [&](const TMessage_Ptr& message) { return Is_Ignored_Message(page, *message); });
+            std::erase_if(messages,
+                          [&](const TMessage_Ptr& message) { return Is_Ignored_Message(page, *message); });
         Sort_By_Position(messages);
         return messages;
     }
@@ -430,8 +449,8 @@ void Print_Broken_Links(std::ostream& out, const std::vector<TBroken_Target>& ta
         out << '[' << Icon_Name(target.Icon) << "] " << target.Target << '\n';
         for (const TBroken_Link_Place& place : target.Places)
             out << "      " << place.Page << ' '
-                << Position_Text(TText_Position{place.Start.Line, place.Start.Column}) << ' ' << place.Reference
-                << '\n';
+                << Position_Text(TText_Position{place.Start.Line, place.Start.Column}) << ' '
+                << place.Reference << '\n';
     }
     out << Broken_Links_Count_Line(targets) << '\n';
 }
@@ -493,21 +512,22 @@ struct TFinding {
 /// The page's messages and its broken links, each once (a broken link whose
 /// message was logged is that message), in position order; the links kept
 /// alive in `messages` and `links`.
-std::vector<TFinding> Page_Findings(const TMessage_List& messages, const std::vector<TBroken_Link_Place>& links) {
+std::vector<TFinding> Page_Findings(const TMessage_List& messages,
+                                    const std::vector<TBroken_Link_Place>& links) {
     std::vector<TFinding> findings;
     for (const TMessage_Ptr& message : messages) {
         if (std::any_of(links.begin(), links.end(),
                         [&](const TBroken_Link_Place& place) { return Is_Message_Of(*message, place); }))
             continue;
         const TLocated_Logged_Message* located = message->As_Located();
-        findings.push_back({located != nullptr ? &located->Start : nullptr,
-                            located != nullptr ? &located->Finish : nullptr,
-                            Severity_Of(message->Level, message->Severity), Kind_Index_Of(*message), message->Text});
+        findings.push_back(
+            {located != nullptr ? &located->Start : nullptr, located != nullptr ? &located->Finish : nullptr,
+             Severity_Of(message->Level, message->Severity), Kind_Index_Of(*message), message->Text});
     }
     for (const TBroken_Link_Place& place : links)
         findings.push_back({&place.Start, &place.Finish, TFinding_Severity::Error,
                             Kind_Code(place.Kind == TMissing_Kind::Anchor ? TComposed_Kind::Anchor_Not_Found
-                                                                           : TComposed_Kind::Not_Found),
+                                                                          : TComposed_Kind::Not_Found),
                             Broken_Link_Text(place)});
     std::stable_sort(findings.begin(), findings.end(), [](const TFinding& a, const TFinding& b) {
         if (a.Start == nullptr || b.Start == nullptr) return a.Start == nullptr && b.Start != nullptr;
@@ -531,7 +551,8 @@ void For_Each_Finding_Page(const TCheck_Report& report, TUse use) {
 
 /// A text on one line: line ends (a tag written over several lines) become blanks.
 std::string One_Line(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return text;
 }
 
@@ -541,8 +562,8 @@ void Print_Gnu(std::ostream& out, const TCheck_Report& report) {
     For_Each_Finding_Page(report, [&](const THtml_Page& page, const std::vector<TFinding>& findings) {
         for (const TFinding& finding : findings)
             out << page.Path << ':' << (finding.Start != nullptr ? finding.Start->Line + 1 : 1) << ':'
-                << (finding.Start != nullptr ? finding.Start->Column : 1) << ": " << Severity_Word(finding.Severity)
-                << ": " << One_Line(finding.Text) << '\n';
+                << (finding.Start != nullptr ? finding.Start->Column : 1) << ": "
+                << Severity_Word(finding.Severity) << ": " << One_Line(finding.Text) << '\n';
     });
 }
 
@@ -579,13 +600,12 @@ void Print_Sarif(std::ostream& out, const TCheck_Report& report) {
     json.Key("tool");
     nlohmann::json rules = nlohmann::json::array();
     for (const TKind_Row& row : Kind_Rows())
-        rules.push_back({{"id", row.Name},
-                         {"shortDescription", {{"text", row.Text}}},
-                         {"defaultConfiguration", {{"level", Severity_Word(Severity_Of(row.Level, row.Label))}}}});
-    json.Value({{"driver",
-                 {{"name", "brindle-check"},
-                  {"version", BRINDLE_VERSION},
-                  {"rules", std::move(rules)}}}});
+        rules.push_back(
+            {{"id", row.Name},
+             {"shortDescription", {{"text", row.Text}}},
+             {"defaultConfiguration", {{"level", Severity_Word(Severity_Of(row.Level, row.Label))}}}});
+    json.Value(
+        {{"driver", {{"name", "brindle-check"}, {"version", BRINDLE_VERSION}, {"rules", std::move(rules)}}}});
     // Columns count characters on a UTF-8 page (and bytes on others).
     json.Key("columnKind");
     json.Value("unicodeCodePoints");
@@ -599,12 +619,13 @@ void Print_Sarif(std::ostream& out, const TCheck_Report& report) {
             const TText_Location& start = finding.Start != nullptr ? *finding.Start : first;
             const TText_Location& finish = finding.Finish != nullptr ? *finding.Finish : first;
             nlohmann::json region = {{"startLine", start.Line + 1},
-                                      {"startColumn", start.Column},
-                                      {"endLine", finish.Line + 1},
-                                      // SARIF's end column is the one after the last character.
-                                      {"endColumn", finish.Column + 1}};
+                                     {"startColumn", start.Column},
+                                     {"endLine", finish.Line + 1},
+                                     // SARIF's end column is the one after the last character.
+                                     {"endColumn", finish.Column + 1}};
             nlohmann::json location = nlohmann::json::object();
-            location["physicalLocation"] = {{"artifactLocation", {{"uri", uri}}}, {"region", std::move(region)}};
+            location["physicalLocation"] = {{"artifactLocation", {{"uri", uri}}},
+                                            {"region", std::move(region)}};
             nlohmann::json result = {{"ruleId", Kind_Rows()[finding.Kind].Name},
                                      {"ruleIndex", finding.Kind},
                                      {"level", Severity_Word(finding.Severity)},
@@ -666,8 +687,10 @@ private:
         const char* next = pbase();
         while (Write_Error == 0 && next < pptr()) {
             const ssize_t written = ::write(Descriptor, next, static_cast<std::size_t>(pptr() - next));
-            if (written >= 0) next += written;
-            else if (errno != EINTR) Write_Error = errno;
+            if (written >= 0)
+                next += written;
+            else if (errno != EINTR)
+                Write_Error = errno;
         }
         // What cannot be written is dropped: the run goes on to say so.
         setp(Buffer.data(), Buffer.data() + Buffer.size());
@@ -736,7 +759,8 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     if (arguments.Site_Root) options.Set_Site_Root(Make_Absolute(*arguments.Site_Root));
     options.Set_Ignored_Links(arguments.Ignore);
     const TInspection_Settings settings = options.Make_Inspection_Settings();
-    if (const std::string problem = Root_Problem(arguments.Root, settings.Page_Size_Limit); !problem.empty()) {
+    if (const std::string problem = Root_Problem(arguments.Root, settings.Page_Size_Limit);
+        !problem.empty()) {
         std::cerr << "brindle-check: cannot read root '" << arguments.Root << "': " << problem << '\n';
         return 2;
     }
@@ -749,7 +773,8 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     std::optional<TProgress_Line> progress;
     if (Shows_Progress(::isatty(STDERR_FILENO) == 1, arguments.Quiet)) progress.emplace(site);
     // Only the text and JSON formats show the tree.
-    const bool shows_tree = arguments.Format == TOutput_Format::Text || arguments.Format == TOutput_Format::Json;
+    const bool shows_tree =
+        arguments.Format == TOutput_Format::Text || arguments.Format == TOutput_Format::Json;
     TTree_Recorder tree(!arguments.Quiet && shows_tree, progress ? &*progress : nullptr);
     if (site.Begin_Scan()) site.Execute(tree, options);
     progress.reset();
@@ -757,12 +782,20 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     const TCheck_Report report(site, settings.Site_Root, options, !arguments.Ignore.empty());
     switch (arguments.Format) {
         case TOutput_Format::Text:
-            if (arguments.Quiet) std::cout << site.Status() << '\n';
-            else Print_Text(std::cout, tree, report);
+            if (arguments.Quiet)
+                std::cout << site.Status() << '\n';
+            else
+                Print_Text(std::cout, tree, report);
             break;
-        case TOutput_Format::Json: Print_Json(std::cout, tree, report, arguments.Quiet); break;
-        case TOutput_Format::Gnu: Print_Gnu(std::cout, report); break;
-        case TOutput_Format::Sarif: Print_Sarif(std::cout, report); break;
+        case TOutput_Format::Json:
+            Print_Json(std::cout, tree, report, arguments.Quiet);
+            break;
+        case TOutput_Format::Gnu:
+            Print_Gnu(std::cout, report);
+            break;
+        case TOutput_Format::Sarif:
+            Print_Sarif(std::cout, report);
+            break;
     }
     if (!Output_Written(output)) return Write_Failure_Status;
     // A report of part of the site is no pass, whatever it holds.

@@ -14,10 +14,13 @@ namespace {
 TNode_Icon Missing_Icon(const TExpanded_URL& link, TMissing_Kind kind) {
     if (kind == TMissing_Kind::Anchor) return TNode_Icon::Missing_Anchor;
     switch (link.File_Kind) {
-        case TFile_Kind::HTML_File: return TNode_Icon::Missing_Page;
-        case TFile_Kind::Image_File: return TNode_Icon::Missing_Image;
+        case TFile_Kind::HTML_File:
+            return TNode_Icon::Missing_Page;
+        case TFile_Kind::Image_File:
+            return TNode_Icon::Missing_Image;
         case TFile_Kind::Other_File:
-        case TFile_Kind::Mail_Address: break;
+        case TFile_Kind::Mail_Address:
+            break;
     }
     return TNode_Icon::Missing_File;
 }

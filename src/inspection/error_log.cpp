@@ -100,7 +100,8 @@ bool TError_Log::Refuse(bool located) {
     return true;
 }
 
-void TError_Log::Log(TMessage_Level level, std::string_view severity, std::string_view text, TKind_Code kind) {
+void TError_Log::Log(TMessage_Level level, std::string_view severity, std::string_view text,
+                     TKind_Code kind) {
     if (Refuse(false)) return;
     Add(std::make_shared<const TLogged_Message>(level, severity, text, kind));
 }

@@ -158,7 +158,8 @@ public:
     void Add(TMessage_Ptr message);
 
     /// An unlocated message, subject to the limit.
-    void Log(TMessage_Level level, std::string_view severity, std::string_view text, TKind_Code kind = No_Kind);
+    void Log(TMessage_Level level, std::string_view severity, std::string_view text,
+             TKind_Code kind = No_Kind);
     /// A located message, subject to the limit and dropped when the last
     /// message is located at the same start offset with the same severity
     /// and text.

@@ -50,8 +50,10 @@ constexpr std::array<TKind_Row, Composed_Kind_Count + Unkinded_Count> Other_Rows
 }};
 // clang-format on
 
-constexpr std::array<TKind_Row, Inspection_Kind_Count + Composed_Kind_Count + Unkinded_Count> Make_Kind_Rows() {
-    std::array<TKind_Row, Inspection_Kind_Count + Composed_Kind_Count + Unkinded_Count> rows{};
+using TKind_Table = std::array<TKind_Row, Inspection_Kind_Count + Composed_Kind_Count + Unkinded_Count>;
+
+constexpr TKind_Table Make_Kind_Rows() {
+    TKind_Table rows{};
     for (std::size_t i = 0; i < Inspection_Kind_Count; ++i)
         rows[i] = {Catalogue_Names[i], Message_Catalogue[i].Text, Message_Catalogue[i].Level,
                    Level_Name(Message_Catalogue[i].Level)};

@@ -80,23 +80,22 @@ TEST_F(Check_Report, Json_Holds_The_Same_Broken_Links) {
     ASSERT_EQ(targets.size(), 5u);
     EXPECT_EQ(targets[1]["target"], BROKEN_SITE "/gone.html");
     EXPECT_EQ(targets[1]["kind"], "missing-page");
-    EXPECT_EQ(targets[1]["links"],
-              (nlohmann::json{{{"page", BROKEN_SITE "/index.html"},
-                               {"text", "gone.html"},
-                               {"line", 3},
-                               {"column", 1},
-                               {"end_line", 3},
-                               {"end_column", 20}},
-                              {{"page", BROKEN_SITE "/other.html"},
-                               {"text", "gone.html"},
-                               {"line", 3},
-                               {"column", 12},
-                               {"end_line", 3},
-                               {"end_column", 31}}}));
+    EXPECT_EQ(targets[1]["links"], (nlohmann::json{{{"page", BROKEN_SITE "/index.html"},
+                                                    {"text", "gone.html"},
+                                                    {"line", 3},
+                                                    {"column", 1},
+                                                    {"end_line", 3},
+                                                    {"end_column", 20}},
+                                                   {{"page", BROKEN_SITE "/other.html"},
+                                                    {"text", "gone.html"},
+                                                    {"line", 3},
+                                                    {"column", 12},
+                                                    {"end_line", 3},
+                                                    {"end_column", 31}}}));
     std::vector<std::string> kinds;
     for (const auto& target : targets) kinds.push_back(target["kind"]);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"missing-file", "missing-page", "missing-page", "missing-anchor",
-                                               "missing-image"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"missing-file", "missing-page", "missing-page",
+                                               "missing-anchor", "missing-image"}));
 }
 
 TEST_F(Check_Report, Gnu_Lines_Give_Each_Message_And_Broken_Link_Its_Place) {
@@ -119,14 +118,15 @@ TEST_F(Check_Report, Gnu_Lines_Give_Each_Message_And_Broken_Link_Its_Place) {
             ++located;
             const std::string severity = message["severity"] == "Error" ? "error" : "warning";
             EXPECT_TRUE(found.contains({page["path"], message["start"]["line"].get<int>() + 1,
-                                        message["start"]["column"], severity + ": " + message["text"].get<std::string>()}))
+                                        message["start"]["column"],
+                                        severity + ": " + message["text"].get<std::string>()}))
                 << message;
         }
     EXPECT_GT(located, 0u);
     // Every broken link once, logged or not, at the linking place.
     EXPECT_TRUE(found.contains({BROKEN_SITE "/full.html", 6, 1, "error: URL Not Found: URL \"lost.html\""}));
-    EXPECT_TRUE(found.contains(
-        {BROKEN_SITE "/index.html", 6, 1, "error: Anchor name not found in page at URL \"other.html#nowhere\""}));
+    EXPECT_TRUE(found.contains({BROKEN_SITE "/index.html", 6, 1,
+                                "error: Anchor name not found in page at URL \"other.html#nowhere\""}));
     EXPECT_EQ(found.count({BROKEN_SITE "/index.html", 3, 1, "error: URL Not Found: URL \"gone.html\""}), 1u);
     // A message about the whole page stands at its first character, as a note.
     EXPECT_TRUE(found.contains(
@@ -142,8 +142,9 @@ TEST_F(Check_Report, Gnu_Lines_Give_Each_Message_And_Broken_Link_Its_Place) {
 // Each level of --fail-on on a page with one kind of finding.
 TEST_F(Check_Report, Each_Fail_Level_Counts_What_The_Help_Says) {
     Config.Write("links.ini", "[HTML]\nInspection=1\nErrors=1\nWarnings=1\nHints=1\nLinks=1\n");
-    Config.Write("site/there.html", "<HTML><HEAD><TITLE>There</TITLE></HEAD><BODY><A NAME=\"a\">a</A>"
-                                    "<A HREF=\"page.html\">back</A></BODY></HTML>\n");
+    Config.Write("site/there.html",
+                 "<HTML><HEAD><TITLE>There</TITLE></HEAD><BODY><A NAME=\"a\">a</A>"
+                 "<A HREF=\"page.html\">back</A></BODY></HTML>\n");
     const auto page = [&](const std::string& body) {
         return Config.Write("site/page.html", "<HTML><HEAD><TITLE>Page</TITLE></HEAD><BODY>" + body +
                                                   "<A HREF=\"there.html\">there</A></BODY></HTML>\n");
@@ -241,9 +242,11 @@ TEST_F(Check_Report, Follows_The_Conventions_Of_Command_Line_Programs) {
 }
 
 TEST_F(Check_Report, Quiet_Prints_Less_In_The_Same_Format) {
-    const nlohmann::json quiet = nlohmann::json::parse(Run("--quiet --format json --depth 0 examples/index.html").Out);
-    EXPECT_EQ(quiet, (nlohmann::json{{"status", "Site Exploration Complete; 10 files with 1 Error, 13 Warnings."},
-                                     {"complete", true}}));
+    const nlohmann::json quiet =
+        nlohmann::json::parse(Run("--quiet --format json --depth 0 examples/index.html").Out);
+    EXPECT_EQ(quiet,
+              (nlohmann::json{{"status", "Site Exploration Complete; 10 files with 1 Error, 13 Warnings."},
+                              {"complete", true}}));
     EXPECT_EQ(Run_Broken("--quiet --format gnu").Out, Run_Broken("--format gnu").Out);
 }
 
@@ -259,7 +262,8 @@ TEST_F(Check_Report, Ignored_Links_Are_Neither_Walked_Nor_Reported) {
     // A run whose only failures are ignored passes.
     Config.Write("links.ini", "[HTML]\nInspection=1\nLinks=1\n");
     const std::string root = Config.Write(
-        "site/index.html", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><A HREF=\"old/gone.html\">x</A></BODY></HTML>\n");
+        "site/index.html",
+        "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><A HREF=\"old/gone.html\">x</A></BODY></HTML>\n");
     const std::string arguments = "--options '" + Config.Path("links.ini") + "' '" + root + "'";
     EXPECT_EQ(Run(arguments).Exit_Code, 1);
     const TRun ignored = Run("--format gnu --ignore 'old/*' " + arguments);
@@ -312,8 +316,9 @@ TEST_F(Check_Report, Sarif_Has_A_Rule_Per_Kind_And_A_Located_Result_Per_Finding)
         if (region["endLine"] == region["startLine"]) {
             EXPECT_GT(region["endColumn"], region["startColumn"]);
         }
-        results.emplace(uri.substr(7), region["startLine"], region["startColumn"],
-                        result["level"].get<std::string>() + ": " + result["message"]["text"].get<std::string>());
+        results.emplace(
+            uri.substr(7), region["startLine"], region["startColumn"],
+            result["level"].get<std::string>() + ": " + result["message"]["text"].get<std::string>());
     }
     const std::regex errorformat(R"(^([^:]+):(\d+):(\d+): (.*)$)");
     std::multiset<std::tuple<std::string, int, int, std::string>> lines;
@@ -328,8 +333,9 @@ TEST_F(Check_Report, Sarif_Has_A_Rule_Per_Kind_And_A_Located_Result_Per_Finding)
     for (const auto& result : run["results"])
         if (result["message"]["text"] == "URL Not Found: URL \"lost.html\"") {
             found = true;
-            EXPECT_EQ(result["locations"][0]["physicalLocation"]["region"],
-                      (nlohmann::json{{"startLine", 6}, {"startColumn", 1}, {"endLine", 6}, {"endColumn", 21}}));
+            EXPECT_EQ(
+                result["locations"][0]["physicalLocation"]["region"],
+                (nlohmann::json{{"startLine", 6}, {"startColumn", 1}, {"endLine", 6}, {"endColumn", 21}}));
         }
     EXPECT_TRUE(found);
 }

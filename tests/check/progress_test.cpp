@@ -31,8 +31,10 @@ TEST(Progress, The_Line_Overwrites_Itself_And_Fits_The_Terminal) {
     // 32 columns: 15 for the count, one left free, 16 for "..." and the path's end.
     EXPECT_EQ(Progress_Line(12, "/site/a/b/c/page.html", 32).size(), 1 + 31 + 3u);
     // No UTF-8 character is cut in two.
-    EXPECT_EQ(Progress_Line(12, "/site/\xC3\xA9t\xC3\xA9/page.html", 31), "\r12 pages read: ...\xC3\xA9/page.html\033[K");
-    EXPECT_EQ(Progress_Line(12, "/site/\xC3\xA9t\xC3\xA9/page.html", 30), "\r12 pages read: .../page.html\033[K");
+    EXPECT_EQ(Progress_Line(12, "/site/\xC3\xA9t\xC3\xA9/page.html", 31),
+              "\r12 pages read: ...\xC3\xA9/page.html\033[K");
+    EXPECT_EQ(Progress_Line(12, "/site/\xC3\xA9t\xC3\xA9/page.html", 30),
+              "\r12 pages read: .../page.html\033[K");
     EXPECT_EQ(Progress_Line(12, "/site/page.html", 10), "\r12 pages read: \033[K") << "no room for the path";
 }
 
