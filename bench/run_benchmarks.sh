@@ -5,6 +5,9 @@
 # about 10 KB by default), reads every page once so that all tools find them in
 # the page cache, then times on it:
 #   brindle-check --depth 9 --quiet   the site explored from index.html
+#   brindle-check --format text/json  the same with the whole report written
+#                                     (the JSON run should peak within 10 % of
+#                                     the text run: it is written page by page)
 #   xmllint --html --noout            every page
 #   tidy -q -e                        every page
 #   linklint                          the site
@@ -96,9 +99,11 @@ measure() {
     echo "$best" >"$work/$name"
 }
 
-tools=(brindle xmllint tidy linklint wc)
+tools=(brindle brindle_text brindle_json xmllint tidy linklint wc)
 declare -A label=(
     [brindle]="brindle-check --depth 9 --quiet"
+    [brindle_text]="brindle-check --depth 9 (text)"
+    [brindle_json]="brindle-check --depth 9 --format json"
     [xmllint]="xmllint --html --noout"
     [tidy]="tidy -q -e"
     [linklint]="linklint -root SITE /@"
@@ -108,6 +113,8 @@ declare -A skipped=()
 
 echo "Timing on $count pages, $bytes bytes of HTML, best of $runs runs ..."
 measure brindle "$checker" --depth 9 --quiet "$site/index.html"
+measure brindle_text "$checker" --depth 9 "$site/index.html"
+measure brindle_json "$checker" --depth 9 --format json "$site/index.html"
 if command -v xmllint >/dev/null; then
     measure xmllint xargs -0 -a "$work/pages" xmllint --html --noout
 else skipped[xmllint]="not installed"; fi

@@ -100,13 +100,14 @@ bool TError_Log::Refuse(bool located) {
     return true;
 }
 
-void TError_Log::Log(TMessage_Level level, std::string_view severity, std::string_view text) {
+void TError_Log::Log(TMessage_Level level, std::string_view severity, std::string_view text,
+                     TKind_Code kind) {
     if (Refuse(false)) return;
-    Add(std::make_shared<const TLogged_Message>(level, severity, text));
+    Add(std::make_shared<const TLogged_Message>(level, severity, text, kind));
 }
 
 void TError_Log::Log_At(const TText_Location& start, const TText_Location& finish, TMessage_Level level,
-                        std::string_view severity, std::string_view text) {
+                        std::string_view severity, std::string_view text, TKind_Code kind) {
     if (Refuse(true)) return;
     if (!Items.empty()) {
         const TLocated_Logged_Message* last = Items.back()->As_Located();
@@ -114,7 +115,7 @@ void TError_Log::Log_At(const TText_Location& start, const TText_Location& finis
             last->Text == text)
             return;
     }
-    Add(std::make_shared<const TLocated_Logged_Message>(start, finish, level, severity, text));
+    Add(std::make_shared<const TLocated_Logged_Message>(start, finish, level, severity, text, kind));
 }
 
 void TError_Log::Sort_By_Position() { brindle::Sort_By_Position(Items); }

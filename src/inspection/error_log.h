@@ -66,11 +66,18 @@ inline constexpr std::string_view Discard_Notice_Text =
 
 class TLocated_Logged_Message;
 
+/// What a message is, as a number: a kind of the inspection catalogue or one
+/// of the composed messages (html_error_log.h). No_Kind for a message logged
+/// without one (a SYSTEM message, the notice that a log is full).
+using TKind_Code = std::uint8_t;
+inline constexpr TKind_Code No_Kind = 0xFF;
+
 /// An unlocated message.
 class TLogged_Message {
 public:
-    TLogged_Message(TMessage_Level level, std::string_view severity, std::string_view text)
-        : Severity(severity), Text(text), Level(level) {}
+    TLogged_Message(TMessage_Level level, std::string_view severity, std::string_view text,
+                    TKind_Code kind = No_Kind)
+        : Severity(severity), Text(text), Level(level), Kind(kind) {}
     virtual ~TLogged_Message() = default;
 
     /// The located message this is, or null.
@@ -80,14 +87,16 @@ public:
     const std::string Severity;
     const std::string Text;
     const TMessage_Level Level;
+    /// The kind the message was logged as, or No_Kind.
+    const TKind_Code Kind;
 };
 
 /// A message about the stretch of text from Start to Finish (both included).
 class TLocated_Logged_Message final : public TLogged_Message {
 public:
     TLocated_Logged_Message(const TText_Location& start, const TText_Location& finish, TMessage_Level level,
-                            std::string_view severity, std::string_view text)
-        : TLogged_Message(level, severity, text), Start(start), Finish(finish) {}
+                            std::string_view severity, std::string_view text, TKind_Code kind = No_Kind)
+        : TLogged_Message(level, severity, text, kind), Start(start), Finish(finish) {}
 
     const TLocated_Logged_Message* As_Located() const noexcept override { return this; }
 
@@ -149,12 +158,13 @@ public:
     void Add(TMessage_Ptr message);
 
     /// An unlocated message, subject to the limit.
-    void Log(TMessage_Level level, std::string_view severity, std::string_view text);
+    void Log(TMessage_Level level, std::string_view severity, std::string_view text,
+             TKind_Code kind = No_Kind);
     /// A located message, subject to the limit and dropped when the last
     /// message is located at the same start offset with the same severity
     /// and text.
     void Log_At(const TText_Location& start, const TText_Location& finish, TMessage_Level level,
-                std::string_view severity, std::string_view text);
+                std::string_view severity, std::string_view text, TKind_Code kind = No_Kind);
 
     /// Puts the messages in position order (see the free Sort_By_Position).
     void Sort_By_Position();

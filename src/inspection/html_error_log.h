@@ -13,7 +13,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text_position.h"
 #include "inspection/error_log.h"
@@ -110,6 +113,61 @@ constexpr const TCatalogue_Row& Catalogue_Row(TInspection_Kind kind) {
     return Message_Catalogue[static_cast<std::size_t>(kind)];
 }
 
+/// The kinds of the composed messages, numbered on from the catalogue's.
+enum class TComposed_Kind : std::uint8_t {
+    Not_Found = Inspection_Kind_Count,  ///< "URL Not Found: ..."
+    Anchor_Not_Found,                   ///< "Anchor name not found in page at URL ..."
+    Browser,                            ///< "<TAG> tag will be ignored by ..."
+    Enclosing,                          ///< "Element <OUTER> enclosing ... is non-standard HTML"
+    Attribute,                          ///< "Attribute NAME for <TAG> is non-standard HTML"
+    Download_Time,                      ///< "Typical download time ..."
+};
+inline constexpr std::size_t Composed_Kind_Count = 6;
+static_assert(Inspection_Kind_Count + Composed_Kind_Count < No_Kind, "every kind has a code of its own");
+
+constexpr TKind_Code Kind_Code(TInspection_Kind kind) { return static_cast<TKind_Code>(kind); }
+constexpr TKind_Code Kind_Code(TComposed_Kind kind) { return static_cast<TKind_Code>(kind); }
+
+/// A kind of message as reports name it: a stable name, a short text, and
+/// the level and label its messages are logged with.
+struct TKind_Row {
+    std::string_view Name;
+    std::string_view Text;
+    TMessage_Level Level;
+    std::string_view Label;
+};
+
+/// Every kind a message can have: the catalogue's in its order, the composed
+/// messages', then the kinds of messages logged without one ("page-not-read"
+/// for a SYSTEM message, "messages-discarded" for the notice that a log is
+/// full, "other" for anything else).
+std::span<const TKind_Row> Kind_Rows();
+
+/// The row of the message's kind.
+const TKind_Row& Kind_Row_Of(const TLogged_Message& message);
+/// The index of the message's kind in Kind_Rows.
+std::size_t Kind_Index_Of(const TLogged_Message& message);
+
+/// Which lookup a link failed.
+enum class TMissing_Kind : std::uint8_t {
+    Target,  ///< the file the link names is not there
+    Anchor,  ///< the page is there, the name the link leads to is not
+};
+
+/// A link of the page whose target was not found, as the page's checks met
+/// it: its text as written and where it stands.
+struct TMissing_Reference {
+    TMissing_Kind Kind;
+    std::string Reference;
+    TText_Location Start;
+    TText_Location Finish;
+};
+
+/// The text of the message for a link whose file is not there.
+std::string Not_Found_Text(std::string_view reference);
+/// The text of the message for a link whose anchor name is not there.
+std::string Anchor_Not_Found_Text(std::string_view reference);
+
 /// A page's inspection log.
 class THTML_Error_Log : public TError_Log {
 public:
@@ -138,9 +196,11 @@ public:
     // rule: their callers decide whether to raise them.
 
     /// "URL Not Found: URL "reference"", level warning, severity "Error";
-    /// only when Broken_Links.
+    /// only when Broken_Links. The link is kept among Missing_References
+    /// either way, whatever the limit.
     void Log_Not_Found(std::string_view reference, const TText_Location& start, const TText_Location& finish);
-    /// "Anchor name not found in page at URL "reference"", as Log_Not_Found.
+    /// "Anchor name not found in page at URL "reference"", as Log_Not_Found
+    /// (kept among Missing_References as well).
     void Log_Anchor_Not_Found(std::string_view reference, const TText_Location& start,
                               const TText_Location& finish);
     /// "<TAG> tag will be ignored by BROWSER and earlier versions", severity "Browser".
@@ -160,6 +220,10 @@ public:
     bool Inspect() const { return Inspect_On; }
     /// Links to missing files are reported.
     bool Broken_Links() const { return Broken_Links_On; }
+    /// Every link of the page found broken so far, in the order the checks
+    /// met them: kept whether or not its message is logged (Broken_Links
+    /// off, the limit reached), for reports of all broken links.
+    const std::vector<TMissing_Reference>& Missing_References() const { return Missing; }
     /// The kind has been logged on this page (or was dropped only by the limit
     /// or the repeat test).
     bool Reported(TInspection_Kind kind) const { return Reported_Kinds[static_cast<std::size_t>(kind)]; }
@@ -170,6 +234,7 @@ private:
     }
 
     std::array<bool, Inspection_Kind_Count> Reported_Kinds{};
+    std::vector<TMissing_Reference> Missing;
     bool Inspect_On = false;
     bool Broken_Links_On = false;
 };

@@ -1,5 +1,7 @@
 #include "options/options.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -335,8 +337,41 @@ bool TOptions::Show_Link(const TExpanded_URL& link) const {
 
 bool TOptions::Is_Hidden_Common_Link(std::string_view path) const {
     const std::lock_guard<std::mutex> lock(Lock);
+    return Common_Link_Hidden(path);
+}
+
+bool TOptions::Common_Link_Hidden(std::string_view path) const {
     return Box(TCheck_Box::HideCommonLinks) &&
            std::find(State.Common_Links.begin(), State.Common_Links.end(), path) != State.Common_Links.end();
+}
+
+namespace {
+
+bool Matches_Any(const std::vector<std::string>& patterns, std::string_view path, std::string_view text) {
+    if (patterns.empty()) return false;
+    const std::string path_text(path);
+    const std::string link_text(text);
+    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+        return ::fnmatch(pattern.c_str(), path_text.c_str(), 0) == 0 ||
+               ::fnmatch(pattern.c_str(), link_text.c_str(), 0) == 0;
+    });
+}
+
+}  // namespace
+
+bool TOptions::Is_Ignored_Link(std::string_view path, std::string_view text) const {
+    const std::lock_guard<std::mutex> lock(Lock);
+    return Matches_Any(Ignored_Patterns, path, text);
+}
+
+bool TOptions::Is_Left_Out(const TExpanded_URL& link) const {
+    const std::lock_guard<std::mutex> lock(Lock);
+    return Common_Link_Hidden(link.Path) || Matches_Any(Ignored_Patterns, link.Path, link.HRef);
+}
+
+void TOptions::Set_Ignored_Links(std::vector<std::string> patterns) {
+    const std::lock_guard<std::mutex> lock(Lock);
+    Ignored_Patterns = std::move(patterns);
 }
 
 std::string TOptions::Working_Directory() const {

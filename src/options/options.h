@@ -484,6 +484,12 @@ public:
     /// HideCommonLinks is checked and `path` is in the common links list
     /// (whole text, compared exactly).
     bool Is_Hidden_Common_Link(std::string_view path) const;
+    /// The path or the text of a link matches one of the ignored patterns
+    /// (shell patterns, as fnmatch reads them without flags).
+    bool Is_Ignored_Link(std::string_view path, std::string_view text) const;
+    /// Whether the walk leaves the link out: a hidden common link, or an
+    /// ignored one.
+    bool Is_Left_Out(const TExpanded_URL& link) const;
     /// The folder a file dialog starts in: the last folder, or the root of
     /// the file system when the user chose that.
     std::string Working_Directory() const;
@@ -521,6 +527,9 @@ public:
     /// Sets the site's root folder (empty: the root of the file system) and
     /// marks the options as changed.
     void Set_Site_Root(std::string folder);
+    /// Sets the patterns of the links to leave out, for this run only: they
+    /// are never saved, and no listener is told.
+    void Set_Ignored_Links(std::vector<std::string> patterns);
     /// Adds `path` to the common links unless an equal entry is there; the
     /// list stays sorted. Marks the options as changed when it adds. True
     /// when it added.
@@ -586,6 +595,7 @@ private:
     std::int32_t Value(TNumber_Option option) const {
         return State.Numbers[static_cast<std::size_t>(option)];
     }
+    bool Common_Link_Hidden(std::string_view path) const;
     bool Box_Available(TCheck_Box box) const;
     bool Reporting_Box(TCheck_Box box) const;
     TBrowser_Version Version_Of(TBrowser browser) const;
@@ -597,6 +607,7 @@ private:
     const TOptions_Environment Environment;
     mutable std::mutex Lock;
     TOption_Values State;
+    std::vector<std::string> Ignored_Patterns;
     /// Counts changes, so that a save can tell whether the options changed
     /// while it was writing.
     std::uint64_t Revision = 0;

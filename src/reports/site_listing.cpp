@@ -24,7 +24,7 @@ public:
 
     void Write_The_Web(std::size_t indent, const TExpanded_URL& link, int depth) {
         if (Printed.contains(link.Path)) {
-            if (Options.Show_Link(link) && !Options.Is_Hidden_Common_Link(link.Path))
+            if (Options.Show_Link(link) && !Options.Is_Left_Out(link))
                 Entry(Page_Node_Text(link, {}), link.State, true, indent);
             return;
         }

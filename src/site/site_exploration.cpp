@@ -88,7 +88,7 @@ std::string Shortened_Node_Text(std::string_view text) {
 
 TLink_Role Link_Role(const TURL_List& links, std::size_t index, const TOptions& options) {
     const TExpanded_URL& target = links.Item(index);
-    if (options.Is_Hidden_Common_Link(target.Path)) return TLink_Role::Skipped;
+    if (options.Is_Left_Out(target)) return TLink_Role::Skipped;
     // Only the first link of the page with a given text counts.
     if (links.IndexOf(target.HRef) != static_cast<int>(index)) return TLink_Role::Skipped;
     switch (target.File_Kind) {
@@ -375,7 +375,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
         if (walked_page == nullptr || !Deeper_Walk_Shows_More(link.Path, depth)) {
             const bool cut = Visited.Find(link.Path)->Cut;
             if (walked_page != nullptr) Judge_Anchor(link, *walked_page);
-            if (options.Show_Link(link) && !options.Is_Hidden_Common_Link(link.Path))
+            if (options.Show_Link(link) && !options.Is_Left_Out(link))
                 sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
             return cut;
         }

@@ -66,7 +66,8 @@ enum class TLink_Role : std::uint8_t {
 
 /// The role of `links.Item(index)` in the walk of its page. Only the first
 /// link of a page with a given text counts; common links are left out while
-/// they are hidden; a page link with a scheme, an anchor or a leaf needs the
+/// they are hidden, and so are ignored links (TOptions::Is_Left_Out); a page
+/// link with a scheme, an anchor or a leaf needs the
 /// options to show it. The site tree and the site listing both choose links
 /// this way.
 TLink_Role Link_Role(const TURL_List& links, std::size_t index, const TOptions& options);

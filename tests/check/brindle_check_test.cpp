@@ -11,44 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "check_run.h"
 #include "support/temp_folder.h"
 
 namespace brindle {
 namespace {
 
-struct TRun {
-    int Exit_Code = -1;
-    std::string Out;
-    std::string Err;
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(Out);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-};
+using test_support::TRun;
 
 class Brindle_Check : public testing::Test {
 protected:
-    /// Runs the checker with a configuration folder of its own, so that no
-    /// options file of the user's is read. A run that hangs is ended after
-    /// two minutes, with exit code 124.
-    TRun Run(const std::string& arguments) const {
-        const std::string err_file = Config.Path("stderr.txt");
-        const std::string command = "cd '" BRINDLE_SOURCE_DIR "' && XDG_CONFIG_HOME='" +
-                                    Config.Path("config") + "' HOME='" + Config.Path() +
-                                    "' timeout 120 '" BRINDLE_CHECK_PROGRAM "' " + arguments + " 2>'" +
-                                    err_file + "'";
-        TRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        std::array<char, 4096> buffer{};
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.Out.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        run.Exit_Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Err = Config.Read("stderr.txt");
-        return run;
-    }
+    /// Runs the checker with a configuration folder of its own.
+    TRun Run(const std::string& arguments) const { return test_support::Run_Check(Config, arguments); }
 
     test_support::TTemp_Folder Config;
 };
@@ -127,7 +101,15 @@ TEST_F(Brindle_Check, Json_Holds_The_Same_Content) {
     ASSERT_EQ(document["tree"].size(), 1u);
     EXPECT_EQ(document["tree"][0]["text"], "examples/index.html (Millbrook Allotment Society)");
     EXPECT_EQ(document["tree"][0]["icon"], "page");
-    EXPECT_EQ(document["pages"].size(), 12u) << "every page whose file exists";
+    // Every page the status counts, those whose files are missing (or that
+    // are remote, and not read) too.
+    ASSERT_EQ(document["pages"].size(), 15u);
+    std::vector<std::string> missing;
+    for (const auto& page : document["pages"])
+        if (!page["exists"].get<bool>()) missing.push_back(page["path"]);
+    EXPECT_EQ(missing, (std::vector<std::string>{"/srv/millbrook/old/index.html",
+                                                 BRINDLE_SOURCE_DIR "/examples/members.html",
+                                                 "http://www.example.org/seeds"}));
     const nlohmann::json* news = nullptr;
     for (const auto& page : document["pages"])
         if (page["path"] == BRINDLE_SOURCE_DIR "/examples/news/2026.html") news = &page;
@@ -149,8 +131,10 @@ TEST_F(Brindle_Check, Json_Replaces_Bytes_That_Are_Not_UTF8) {
     const TRun run = Run("--depth 1 --format json '" + root + "'");
     EXPECT_EQ(run.Exit_Code, text.Exit_Code) << run.Err;
     const nlohmann::json document = nlohmann::json::parse(run.Out);
-    ASSERT_EQ(document["pages"].size(), 1u);
+    ASSERT_EQ(document["pages"].size(), 2u) << "the root and the missing page";
     EXPECT_EQ(document["pages"][0]["title"], "Caf\xEF\xBF\xBD");
+    EXPECT_EQ(document["pages"][1]["path"], Config.Path("site/men\xEF\xBF\xBD.html"));
+    EXPECT_EQ(document["pages"][1]["exists"], false);
     EXPECT_NE(run.Out.find("men\xEF\xBF\xBD.html"), std::string::npos) << "the broken link is shown";
     EXPECT_EQ(document["status"], text.Lines().back());
 }

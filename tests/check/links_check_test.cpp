@@ -37,12 +37,20 @@ protected:
         return out;
     }
 
-    /// The lines of the output, without empty lines and report headings.
+    /// The lines of the output, without empty lines, report headings and the
+    /// list of broken links (which the tree and the messages show here too).
     std::vector<std::string> Lines(const std::string& arguments) const {
         std::vector<std::string> lines;
         std::istringstream in(Run(arguments));
-        for (std::string line; std::getline(in, line);)
+        bool in_broken_links = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line == "Broken links:") in_broken_links = true;
+            if (in_broken_links) {
+                in_broken_links = line.find(" missing target") == std::string::npos;
+                continue;
+            }
             if (!line.empty() && !line.starts_with("HTML Validation report")) lines.push_back(line);
+        }
         return lines;
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,25 +183,27 @@ TEST(HTML_Error_Log, Composed_Messages_Read_Exactly) {
         const char* severity;
         const char* text;
         bool located;
+        const char* kind = "";
     } cases[] = {
         {"not found", [](THTML_Error_Log& log) { log.Log_Not_Found("nopage.htm", At(1), At(2)); }, "Error",
-         "URL Not Found: URL \"nopage.htm\"", true},
+         "URL Not Found: URL \"nopage.htm\"", true, "url-not-found"},
         {"anchor not found",
          [](THTML_Error_Log& log) { log.Log_Anchor_Not_Found("a.htm#top", At(1), At(2)); }, "Error",
-         "Anchor name not found in page at URL \"a.htm#top\"", true},
+         "Anchor name not found in page at URL \"a.htm#top\"", true, "anchor-not-found"},
         {"browser",
          [](THTML_Error_Log& log) { log.Log_Browser("blink", "MS Internet Explorer 3.0", At(1), At(2)); },
-         "Browser", "<BLINK> tag will be ignored by MS Internet Explorer 3.0 and earlier versions", true},
+         "Browser", "<BLINK> tag will be ignored by MS Internet Explorer 3.0 and earlier versions", true,
+         "browser-support"},
         {"enclosing", [](THTML_Error_Log& log) { log.Log_Enclosing("ul", "Table", At(1), At(2)); }, "Warning",
-         "Element <UL> enclosing <TABLE> is non-standard HTML", true},
+         "Element <UL> enclosing <TABLE> is non-standard HTML", true, "non-standard-enclosing"},
         {"enclosing free text", [](THTML_Error_Log& log) { log.Log_Enclosing("Ul", "", At(1), At(2)); },
-         "Warning", "Element <UL> enclosing free text is non-standard HTML", true},
+         "Warning", "Element <UL> enclosing free text is non-standard HTML", true, "non-standard-enclosing"},
         {"attribute", [](THTML_Error_Log& log) { log.Log_Attribute("img", "hSpace-2", At(1), At(2)); },
-         "Warning", "Attribute HSPACE-2 for <IMG> is non-standard HTML", true},
+         "Warning", "Attribute HSPACE-2 for <IMG> is non-standard HTML", true, "non-standard-attribute"},
         {"time", [](THTML_Error_Log& log) { log.Log_Time(76800, 28800, 12); }, "Time",
          "Typical download time (at 28800) will be 12 seconds. Total download size (including images) is "
          "76800 bytes",
-         false},
+         false, "download-time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +216,58 @@ TEST(HTML_Error_Log, Composed_Messages_Read_Exactly) {
         EXPECT_EQ(message.Severity, c.severity);
         EXPECT_EQ(message.Text, c.text);
         EXPECT_EQ(message.As_Located() != nullptr, c.located);
+        EXPECT_EQ(Kind_Row_Of(message).Name, c.kind);
+        // The kind's row agrees with how the message was logged.
+        EXPECT_EQ(Kind_Row_Of(message).Level, message.Level);
+        EXPECT_EQ(Kind_Row_Of(message).Label, message.Severity);
     }
+}
+
+TEST(HTML_Error_Log, Catalogue_Messages_Keep_Their_Kind) {
+    THTML_Error_Log log(Make_Settings({}, true));
+    for (std::size_t i = 0; i < Inspection_Kind_Count; ++i) {
+        const auto offset = static_cast<std::int32_t>(i * 2);
+        log.Log_Kind_At(Kind(i), At(offset), At(offset));
+    }
+    ASSERT_EQ(log.Count(), Inspection_Kind_Count);
+    for (std::size_t i = 0; i < Inspection_Kind_Count; ++i) {
+        EXPECT_EQ(log.Messages()[i]->Kind, Kind_Code(Kind(i)));
+        EXPECT_EQ(Kind_Row_Of(*log.Messages()[i]).Text, Catalogue_Row(Kind(i)).Text);
+    }
+    THTML_Error_Log page_wide(Make_Settings());
+    page_wide.Log_Kind(K::No_Title);
+    ASSERT_EQ(page_wide.Count(), 1u);
+    EXPECT_EQ(Kind_Row_Of(*page_wide.Messages()[0]).Name, "no-title");
+
+    // Messages logged without a kind are named by their level.
+    EXPECT_EQ(Kind_Row_Of(TLogged_Message(L::System, "SYSTEM", "Unable to read x")).Name, "page-not-read");
+    THTML_Error_Log full(Make_Settings({}, false, 0));
+    full.Log_Kind(K::No_Title);
+    ASSERT_EQ(full.Count(), 1u);
+    EXPECT_EQ(Kind_Row_Of(*full.Messages()[0]).Name, "messages-discarded");
+
+    // Every kind has a name of its own.
+    std::vector<std::string_view> names;
+    for (const TKind_Row& row : Kind_Rows()) names.push_back(row.Name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+TEST(HTML_Error_Log, Broken_Links_Are_Kept_Past_The_Limit_And_The_Switch) {
+    TInspection_Settings settings = Make_Settings({}, false, 1);
+    settings.Broken_Links = false;
+    THTML_Error_Log log(settings);
+    log.Log_Kind_At(K::Unclosed_String, At(0), At(1));
+    log.Log_Not_Found("a.html", At(3), At(9));
+    log.Log_Anchor_Not_Found("b.html#x", At(12), At(20));
+    EXPECT_EQ(log.Count(), 1u) << "no message for either";
+    ASSERT_EQ(log.Missing_References().size(), 2u);
+    EXPECT_EQ(log.Missing_References()[0].Kind, TMissing_Kind::Target);
+    EXPECT_EQ(log.Missing_References()[0].Reference, "a.html");
+    EXPECT_EQ(log.Missing_References()[1].Kind, TMissing_Kind::Anchor);
+    EXPECT_EQ(log.Missing_References()[1].Start, At(12));
+    log.Reset(settings);
+    EXPECT_TRUE(log.Missing_References().empty());
 }
 
 TEST(HTML_Error_Log, Links_Not_Found_Are_Logged_Only_With_Broken_Links) {

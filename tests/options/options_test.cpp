@@ -414,6 +414,26 @@ TEST_F(Options_Test, Show_Link_Follows_The_View_Boxes) {
     }
 }
 
+TEST_F(Options_Test, Ignored_And_Hidden_Common_Links_Are_Left_Out) {
+    TExpanded_URL link;
+    link.Path = "/site/archive/old.html";
+    link.HRef = "archive/old.html";
+    EXPECT_FALSE(options.Is_Left_Out(link)) << "nothing is ignored until asked";
+    options.Set_Ignored_Links({"*.zip", "archive/*"});
+    EXPECT_TRUE(options.Is_Left_Out(link)) << "by the link text";
+    EXPECT_TRUE(options.Is_Ignored_Link("/site/files/a.zip", "files/a.zip")) << "by the path";
+    EXPECT_FALSE(options.Is_Ignored_Link("/site/files/a.zip.html", "a.zip.html"));
+    EXPECT_FALSE(options.Options_Changed()) << "ignored links are never saved";
+
+    options.Set_Ignored_Links({});
+    link.Path = "/site/top.html";
+    link.HRef = "top.html";
+    options.Add_Common_Link("/site/top.html");
+    EXPECT_FALSE(options.Is_Left_Out(link));
+    options.Set_Checked(B::HideCommonLinks, true);
+    EXPECT_TRUE(options.Is_Left_Out(link));
+}
+
 TEST_F(Options_Test, Common_Links_Are_Sorted_Without_Duplicates_And_Hidden_On_Request) {
     EXPECT_TRUE(options.Add_Common_Link("/site/top.html"));
     EXPECT_TRUE(options.Add_Common_Link("/site/about.html"));
