@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "check_run.h"
-#include "core/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brindle {
 namespace {
