@@ -5,7 +5,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -40,6 +40,37 @@ std::vector<std::string> Block_From(const std::vector<std::string>& lines, const
     auto begin = std::find(lines.begin(), lines.end(), first);
     auto end = std::find(begin, lines.end(), std::string());
     return {begin, end};
+}
+
+// A place and a message as Vim's default 'errorformat' pattern
+// "%f:%l:%c: %m" reads them from a line: a file name up to the first ":"
+// that a line number, ":", a column number and ": " follow.
+using TQuickfix_Entry = std::tuple<std::string, int, int, std::string>;
+
+std::optional<TQuickfix_Entry> Read_Errorformat(const std::string& line) {
+    const auto digits_at = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        return end;
+    };
+    for (std::size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1)) {
+        if (colon == 0) continue;
+        const std::size_t line_end = digits_at(colon + 1);
+        if (line_end == colon + 1 || line_end >= line.size() || line[line_end] != ':') continue;
+        const std::size_t column_end = digits_at(line_end + 1);
+        if (column_end == line_end + 1 || line.compare(column_end, 2, ": ") != 0) continue;
+        return TQuickfix_Entry{line.substr(0, colon), std::stoi(line.substr(colon + 1, line_end - colon - 1)),
+                               std::stoi(line.substr(line_end + 1, column_end - line_end - 1)),
+                               line.substr(column_end + 2)};
+    }
+    return std::nullopt;
+}
+
+TEST(Errorformat, Reads_A_Place_And_A_Message) {
+    EXPECT_EQ(Read_Errorformat("/a b/c.html:12:5: error: x: y"),
+              (TQuickfix_Entry{"/a b/c.html", 12, 5, "error: x: y"}));
+    EXPECT_EQ(Read_Errorformat("/a/c.html: error: x"), std::nullopt);
+    EXPECT_EQ(Read_Errorformat("/a/c.html:12: error: x"), std::nullopt);
 }
 
 TEST_F(Check_Report, Lists_Every_Missing_Target_With_Every_Link_To_It) {
@@ -102,12 +133,11 @@ TEST_F(Check_Report, Gnu_Lines_Give_Each_Message_And_Broken_Link_Its_Place) {
     const TRun gnu = Run_Broken("--format gnu");
     EXPECT_EQ(gnu.Exit_Code, 1);
     // What Vim's default 'errorformat' reads: %f:%l:%c: %m.
-    const std::regex errorformat(R"(^([^:]+):(\d+):(\d+): (.*)$)");
-    std::multiset<std::tuple<std::string, int, int, std::string>> found;
+    std::multiset<TQuickfix_Entry> found;
     for (const std::string& line : gnu.Lines()) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, errorformat)) << line;
-        found.emplace(match[1], std::stoi(match[2]), std::stoi(match[3]), match[4]);
+        const std::optional<TQuickfix_Entry> entry = Read_Errorformat(line);
+        ASSERT_TRUE(entry) << line;
+        found.insert(*entry);
     }
     // Every located message of the JSON output, at its page, line and column.
     const nlohmann::json document = nlohmann::json::parse(Run_Broken("--format json").Out);
@@ -136,7 +166,7 @@ TEST_F(Check_Report, Gnu_Lines_Give_Each_Message_And_Broken_Link_Its_Place) {
     const TRun all = Run("--depth 9 --format gnu --options examples/all-checks.ini examples/index.html");
     EXPECT_NE(all.Out.find(": note: Consider using the ALT attribute with Image"), std::string::npos);
     EXPECT_NE(all.Out.find(": warning: Unrecognized Tag or bad syntax:<BLINKY>"), std::string::npos);
-    for (const std::string& line : all.Lines()) EXPECT_TRUE(std::regex_match(line, errorformat)) << line;
+    for (const std::string& line : all.Lines()) EXPECT_TRUE(Read_Errorformat(line)) << line;
 }
 
 // Each level of --fail-on on a page with one kind of finding.
@@ -298,7 +328,7 @@ TEST_F(Check_Report, Sarif_Has_A_Rule_Per_Kind_And_A_Located_Result_Per_Finding)
         EXPECT_TRUE(ids.contains(id)) << id;
 
     // The same findings as the compiler-style lines, one result each.
-    std::multiset<std::tuple<std::string, int, int, std::string>> results;
+    std::multiset<TQuickfix_Entry> results;
     for (const auto& result : run["results"]) {
         const int index = result["ruleIndex"];
         ASSERT_LT(index, static_cast<int>(rules.size()));
@@ -320,12 +350,11 @@ TEST_F(Check_Report, Sarif_Has_A_Rule_Per_Kind_And_A_Located_Result_Per_Finding)
             uri.substr(7), region["startLine"], region["startColumn"],
             result["level"].get<std::string>() + ": " + result["message"]["text"].get<std::string>());
     }
-    const std::regex errorformat(R"(^([^:]+):(\d+):(\d+): (.*)$)");
-    std::multiset<std::tuple<std::string, int, int, std::string>> lines;
+    std::multiset<TQuickfix_Entry> lines;
     for (const std::string& line : Run_Broken("--format gnu").Lines()) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, errorformat)) << line;
-        lines.emplace(match[1], std::stoi(match[2]), std::stoi(match[3]), match[4]);
+        const std::optional<TQuickfix_Entry> entry = Read_Errorformat(line);
+        ASSERT_TRUE(entry) << line;
+        lines.insert(*entry);
     }
     EXPECT_EQ(results, lines);
     // A link's region ends after its tag's last character.
