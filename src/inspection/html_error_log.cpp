@@ -131,6 +131,11 @@ void THTML_Error_Log::Log_Not_Found(std::string_view reference, const TText_Loca
            Kind_Code(TComposed_Kind::Not_Found));
 }
 
+void THTML_Error_Log::Keep_Missing_Anchor(std::string_view reference, const TText_Location& start,
+                                          const TText_Location& finish) {
+    Missing.push_back({TMissing_Kind::Anchor, std::string(reference), start, finish});
+}
+
 void THTML_Error_Log::Log_Anchor_Not_Found(std::string_view reference, const TText_Location& start,
                                            const TText_Location& finish) {
     Missing.push_back({TMissing_Kind::Anchor, std::string(reference), start, finish});

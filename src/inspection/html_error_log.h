@@ -203,6 +203,10 @@ public:
     /// (kept among Missing_References as well).
     void Log_Anchor_Not_Found(std::string_view reference, const TText_Location& start,
                               const TText_Location& finish);
+    /// Keeps a link to a name missing in the page itself among
+    /// Missing_References, as an anchor, without a message: such a link is
+    /// only struck out in the site tree.
+    void Keep_Missing_Anchor(std::string_view reference, const TText_Location& start, const TText_Location& finish);
     /// "<TAG> tag will be ignored by BROWSER and earlier versions", severity "Browser".
     void Log_Browser(std::string_view tag_name, std::string_view browser_text, const TText_Location& start,
                      const TText_Location& finish);

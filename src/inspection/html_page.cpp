@@ -159,7 +159,11 @@ public:
                    .Anchors = page.Anchors,
                    .Path = page.Path,
                    .Settings = settings,
-                   .Anchor_References = &page.Anchor_References} {}
+                   .Anchor_References = &page.Anchor_References,
+                   .In_Page_References = &In_Page} {}
+
+    /// The links to names in the page itself that the walk met.
+    const std::vector<TAnchor_Reference>& In_Page_References() const { return In_Page; }
 
     void Build_Tree() {
         if (Tokens.Count() == 0) return;
@@ -273,12 +277,20 @@ private:
     THtml_Page& Page;
     const TToken_List& Tokens;
     const TInspection_Settings& Settings;
+    std::vector<TAnchor_Reference> In_Page;
     TPage_Analysis Analysis;
 };
 
 /// The links pass (anchor states, the total size, the facts for the document
-/// hints), then the download time check and the document-level hints.
-void Finish_Page(THtml_Page& page, const TInspection_Settings& settings) {
+/// hints), then the download time check and the document-level hints. A link
+/// to a name missing in the page itself logs no message (the site tree
+/// strikes it out), but it is kept among the log's broken links for reports
+/// of all broken links.
+void Finish_Page(THtml_Page& page, const TInspection_Settings& settings,
+                 const std::vector<TAnchor_Reference>& in_page) {
+    for (const TAnchor_Reference& reference : in_page)
+        if (!page.Anchors.Contains_Ignoring_Case(reference.Anchor))
+            page.Log.Keep_Missing_Anchor(reference.HRef, reference.Start, reference.Finish);
     page.Total_Size = page.Size;
     TLink_Summary summary;
     for (std::size_t i = 0; i < page.Links.Count(); ++i) {
@@ -371,8 +383,9 @@ void THtml_Page::Load(const TInspection_Settings& settings) {
             // A line end separates words and attributes just as a blank does.
             for (std::int32_t i = 0; i < Lines.Count(); ++i) Lines.Append_To_Line(i, " ");
             Structure.Tokens = Tokenize(Lines, Log);
-            TPage_Walk(*this, settings).Build_Tree();
-            Finish_Page(*this, settings);
+            TPage_Walk walk(*this, settings);
+            walk.Build_Tree();
+            Finish_Page(*this, settings, walk.In_Page_References());
         } else if (Exists) {
             Total_Size = Size;
         }

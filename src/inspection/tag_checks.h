@@ -30,6 +30,9 @@ struct TPage_Analysis {
     const TInspection_Settings& Settings;
     /// Where links to names in other pages are noted; none when null.
     std::vector<TAnchor_Reference>* Anchor_References = nullptr;
+    /// Where links to names in the page itself ("#name") are noted, to be
+    /// looked up once all its names are known; none when null.
+    std::vector<TAnchor_Reference>* In_Page_References = nullptr;
 };
 
 /// Splits the text after a start tag's name into attributes of element,

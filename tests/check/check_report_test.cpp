@@ -105,6 +105,28 @@ TEST_F(Check_Report, Lists_Every_Missing_Target_With_Every_Link_To_It) {
               (std::vector<std::string>{"Broken links:", "0 broken links to 0 missing targets."}));
 }
 
+// A link to a name missing in the page itself logs no message (the tree
+// strikes it out), but it is a broken link all the same; "#" (the top of the
+// page) and a name the page defines later are not.
+TEST_F(Check_Report, Lists_Names_Missing_In_The_Linking_Page_Itself) {
+    test_support::TTemp_Folder site;
+    site.Write("index.html",
+               "<HTML><HEAD><TITLE>Names</TITLE></HEAD><BODY>\n"
+               "<A HREF=\"#later\">later</A> <A HREF=\"#\">top</A>\n"
+               "<A HREF=\"#absent\">absent</A>\n"
+               "<H2 ID=\"later\">Later</H2>\n"
+               "</BODY></HTML>\n");
+    const TRun run = Run(site.Path("index.html"));
+    EXPECT_EQ(Block_From(run.Lines(), "Broken links:"),
+              (std::vector<std::string>{
+                  "Broken links:",
+                  "[missing-anchor] " + site.Path("index.html") + "#absent",
+                  "      " + site.Path("index.html") + " [Row:3,Col:1] #absent",
+                  "1 broken link to 1 missing target.",
+              }));
+    EXPECT_EQ(run.Out.find("Anchor name not found"), std::string::npos) << run.Out;
+}
+
 TEST_F(Check_Report, Json_Holds_The_Same_Broken_Links) {
     const nlohmann::json document = nlohmann::json::parse(Run_Broken("--format json").Out);
     const nlohmann::json& targets = document["broken_links"];
