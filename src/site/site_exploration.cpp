@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -220,7 +221,14 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         const TFile_Facts_Cache file_facts;
         // A walk that renames its pages changes the paths it would read ahead.
         std::optional<TPage_Prefetch> prefetch;
-        if (Read_Ahead && !Renaming && std::thread::hardware_concurrency() > 1) prefetch.emplace(settings, Slowed_Flag);
+        if (Read_Ahead && !Renaming && std::thread::hardware_concurrency() > 1) {
+            try {
+                prefetch.emplace(settings, Slowed_Flag);
+            } catch (const std::system_error&) {
+                // No second thread to be had (a process limit, say): the walk
+                // reads every page itself, as it does on one processor.
+            }
+        }
         Prefetch = prefetch ? &*prefetch : nullptr;
         Last_Page_Time = {};
         try {

@@ -10,6 +10,7 @@
 // The Large_Site_Faults suite writes a 100 MB page and a 100,000-page site; it
 // is left out of the sanitizer run, where it would take too long.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "site/exploration_fixture.h"
 #include "support/child_process.h"
@@ -184,6 +187,30 @@ TEST_F(Site_Faults, A_Page_Too_Large_For_The_Memory_Left_Is_That_Pages_Problem) 
     ASSERT_GE(again, 0);
     EXPECT_EQ(
         Site.Pages().Item(static_cast<std::size_t>(again)).Log.Counts().Count_Of(TMessage_Level::System), 0);
+}
+
+TEST_F(Site_Faults, A_Walk_That_Cannot_Start_Its_Read_Ahead_Thread_Reads_The_Pages_Itself) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: the walk reads no page ahead";
+    Page("b.htm", "B", "");
+    const std::string root = Page("index.htm", "Root", "<A HREF=b.htm>b</A><A HREF=c.htm>c</A>");
+    Page("c.htm", "C", "<A HREF=b.htm>b</A>");
+    const Rows expected = Explore(root);
+    Site.Drop_All_Pages();
+    // A process limit of one lets no thread start (the limit does not bind
+    // root, so the child runs as an ordinary user).
+    EXPECT_EQ(test::Run_Unprivileged([&] {
+                  const rlimit one{1, 1};
+                  if (::setrlimit(RLIMIT_NPROC, &one) != 0) return 10;
+                  try {
+                      std::thread([] {}).join();
+                      return 11;  // the limit did not hold
+                  } catch (const std::system_error&) {
+                  }
+                  const Rows nodes = Explore_Again();
+                  if (!Site.Completed()) return 1;
+                  return nodes == expected && Site.Pages().Count() == 3u ? 0 : 2;
+              }),
+              0);
 }
 
 TEST_F(Site_Faults, A_Page_With_Carriage_Returns_Alone_Is_Read_Line_By_Line) {
