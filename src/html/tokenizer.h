@@ -23,8 +23,9 @@ class THTML_Error_Log;
 /// last character before it that is not a blank is "=", so the quote begins
 /// an attribute's value. Anywhere else in a tag, outside quotes, a quote is
 /// an ordinary character (browsers read `<p>x <= "y"` so); inside a quoted
-/// stretch only its own closing quote counts. The attribute scan follows the
-/// same rule, so that both agree on where quoted text ends.
+/// stretch only its own closing quote counts. This decides only where a tag
+/// ends; the attribute scan then reads the tag's text by its own rules, which
+/// log such a quote as an unexpected character.
 bool Opens_Quoted_Value(const TExtended_String_List& lines, TText_Position quote);
 
 /// How the lexer's walks pass over the text: Fast skips, a line at a time,
