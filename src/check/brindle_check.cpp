@@ -2,12 +2,14 @@
 // reaches, as the application does, and prints the site tree, each page's
 // messages and the status of the exploration, as text or JSON. For scripts,
 // CI and machines without a display.
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -68,7 +70,8 @@ constexpr const char* Help_Text =
     "  0  the exploration ran to its end and logged no message that --fail-on counts\n"
     "  1  the exploration ran to its end and logged a message that --fail-on counts\n"
     "  2  a usage error, an options file or a root that cannot be read\n"
-    "  3  the exploration did not run to its end; the output covers the pages walked\n"
+    "  3  the exploration did not run to its end (Ctrl+C or a TERM signal stopped it,\n"
+    "     say); the output covers the pages walked\n"
     "  4  the output could not be written (a full disk, say)\n";
 
 enum class TOutput_Format { Text, Json, Gnu, Sarif };
@@ -702,6 +705,48 @@ private:
     std::array<char, 1 << 16> Buffer{};
 };
 
+/// The walk that Ctrl+C (SIGINT) or SIGTERM asks to stop, while one runs.
+std::atomic<TSite_Exploration*> Interrupted_Site{nullptr};
+static_assert(std::atomic<TSite_Exploration*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
+
+extern "C" void Stop_On_Signal(int) {
+    if (TSite_Exploration* const site = Interrupted_Site.load()) site->Set_Stop_Requested(true);
+}
+
+/// While it lives, Ctrl+C or a TERM signal stops the walk as Halt does: the
+/// pages walked so far are reported and the run exits 3. The handler is used
+/// once, so a second signal ends the program at once as it would have.
+class TInterrupt_Stops_Walk {
+public:
+    explicit TInterrupt_Stops_Walk(TSite_Exploration& site) {
+        Interrupted_Site.store(&site);
+        struct sigaction action {};
+        action.sa_handler = Stop_On_Signal;
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &Old_Int);
+        ::sigaction(SIGTERM, &action, &Old_Term);
+        // A signal held back by whoever started the program arrives now.
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    }
+    ~TInterrupt_Stops_Walk() {
+        ::sigaction(SIGINT, &Old_Int, nullptr);
+        ::sigaction(SIGTERM, &Old_Term, nullptr);
+        Interrupted_Site.store(nullptr);
+    }
+    TInterrupt_Stops_Walk(const TInterrupt_Stops_Walk&) = delete;
+    TInterrupt_Stops_Walk& operator=(const TInterrupt_Stops_Walk&) = delete;
+
+private:
+    struct sigaction Old_Int {};
+    struct sigaction Old_Term {};
+};
+
 /// Flushes standard output; false, with the reason said on standard error,
 /// when what was printed did not all reach it.
 bool Output_Written(const TOutput_Buffer& buffer) {
@@ -776,7 +821,10 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     const bool shows_tree =
         arguments.Format == TOutput_Format::Text || arguments.Format == TOutput_Format::Json;
     TTree_Recorder tree(!arguments.Quiet && shows_tree, progress ? &*progress : nullptr);
-    if (site.Begin_Scan()) site.Execute(tree, options);
+    if (site.Begin_Scan()) {
+        const TInterrupt_Stops_Walk interrupt(site);
+        site.Execute(tree, options);
+    }
     progress.reset();
 
     const TCheck_Report report(site, settings.Site_Root, options, !arguments.Ignore.empty());

@@ -238,12 +238,21 @@ TEST_F(Check_Report, Every_Row_Of_The_Exit_Status_Table_Holds) {
     };
     std::set<int> rows;
     for (auto line = table + 1; line != lines.end() && line->starts_with("  "); ++line) {
+        if (line->starts_with("   ")) continue;  // a row's second line
         const int status = std::stoi(line->substr(2));
         rows.insert(status);
         SCOPED_TRACE(*line);
-        // 3: only an exception that ends the walk brings it about; nothing a
-        // site or an argument can do.
-        if (status == 3) continue;
+        if (status == 3) {
+            // Ctrl+C during the walk: the output covers the root, no further.
+            const TRun run = test_support::Run_Check_Signalled(
+                Config, {"--format", "json", "--depth", "9", "examples/index.html"}, SIGINT);
+            EXPECT_EQ(run.Exit_Code, 3) << run.Err;
+            const auto json = nlohmann::json::parse(run.Out, nullptr, false);
+            ASSERT_FALSE(json.is_discarded()) << run.Out;
+            EXPECT_EQ(json["complete"], false);
+            EXPECT_EQ(json["pages"].size(), 1U);
+            continue;
+        }
         ASSERT_TRUE(cases.contains(status));
         const TRun run = Run(cases.at(status));
         EXPECT_EQ(run.Exit_Code, status) << run.Err;

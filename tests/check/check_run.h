@@ -3,9 +3,14 @@
 // the user's is read, and gives its exit code, standard output and error.
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -43,6 +48,47 @@ inline TRun Run_Check(const TTemp_Folder& config, const std::string& arguments) 
         run.Out.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     run.Exit_Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = config.Read("stderr.txt");
+    return run;
+}
+
+/// Runs the checker as Run_Check does, but started with `signal` already sent
+/// and held back: it arrives when the checker first lets it in, which is when
+/// its walk has begun. `arguments` are single words, without a shell.
+inline TRun Run_Check_Signalled(const TTemp_Folder& config, const std::vector<std::string>& arguments,
+                                int signal) {
+    const std::string out_file = config.Path("stdout.txt");
+    const std::string err_file = config.Path("stderr.txt");
+    const std::string config_home = config.Path("config");
+    const std::string home = config.Path();
+    std::vector<std::string> words = {BRINDLE_CHECK_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    TRun run;
+    const pid_t child = ::fork();
+    if (child < 0) return run;
+    if (child == 0) {
+        const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(BRINDLE_SOURCE_DIR) != 0 ||
+            ::setenv("XDG_CONFIG_HOME", config_home.c_str(), 1) != 0 || ::setenv("HOME", home.c_str(), 1) != 0)
+            ::_exit(127);
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, nullptr);
+        ::kill(::getpid(), signal);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.Exit_Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = config.Read("stdout.txt");
     run.Err = config.Read("stderr.txt");
     return run;
 }
