@@ -4,7 +4,7 @@
 #pragma once
 
 #include "html/standards.h"
-#include "options/inspection_settings.h"
+#include "inspection/inspection_settings.h"
 
 namespace brindle::bench {
 

@@ -23,7 +23,7 @@
 #include "app/ate_form.h"
 #include "inspection/html_page.h"
 #include "options/options.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 namespace {

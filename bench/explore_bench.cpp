@@ -40,8 +40,8 @@
 #include "app/site_form.h"
 #include "app/site_tree_model.h"
 #include "options/options.h"
-#include "reports/message_boxes.h"
-#include "site/site_exploration.h"
+#include "messages/message_boxes.h"
+#include "walk/site_exploration.h"
 #include "synthetic_site.h"
 
 namespace brindle {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "options/inspection_settings.h"
-#include "reports/message_boxes.h"
+#include "inspection/inspection_settings.h"
+#include "messages/message_boxes.h"
 
 namespace brindle::fuzz {
 

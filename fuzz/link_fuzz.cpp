@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "site/expanded_url.h"
-#include "site/url_list.h"
+#include "links/expanded_url.h"
+#include "links/url_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brindle;

@@ -27,6 +27,7 @@
 #include "app/date_text.h"
 #include "app/extended_list_view.h"
 #include "app/hint.h"
+#include "app/notices.h"
 #include "app/options_form.h"
 #include "app/printer_setup.h"
 #include "app/qt_text.h"
@@ -35,7 +36,7 @@
 #include "app/text_printer.h"
 #include "options/ini_file.h"
 #include "reports/inspection_report.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 
@@ -132,7 +133,7 @@ TATEForm::TATEForm(const std::string& file_name, const TEditor_Font& font, QWidg
     Set_File_Name(file_name);
     Set_Editor_Font(font);
     Update_Highlight_Button();
-    Launcher = [](TLaunch_Kind kind, const std::string& document) { Open_Page_In(kind, document); };
+    Launcher = [](TLaunch_Kind kind, const std::string& document) { Open_Page_And_Tell(kind, document); };
     Split();
 }
 

@@ -1,4 +1,5 @@
 #include "app/explore_thread.h"
+#include "app/notices.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -71,6 +72,8 @@ void TWindow_Sink::Exploration_Started() {
 void TWindow_Sink::Before_Descent() { Flush(false); }
 
 void TWindow_Sink::Page_Walked(const THtml_Page& page) { Walked_Path = page.Path; }
+
+void TWindow_Sink::Notice(const TNotice& notice) { Show_Notice(notice); }
 
 void TWindow_Sink::Flush(bool always) {
     if (Pending.empty() && Walked_Path.empty()) return;

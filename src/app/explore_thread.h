@@ -28,7 +28,7 @@
 #include <string>
 
 #include "app/site_tree_model.h"
-#include "site/site_exploration.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 
@@ -79,6 +79,8 @@ public:
     void Page_Walked(const THtml_Page& page) override;
     void Exploration_Finished(const std::string& status) override;
     void Update_Page_List(THTML_Page_List& pages, bool renamed) override;
+    /// Shown in a warning box; the walk waits until it is answered.
+    void Notice(const TNotice& notice) override;
 
     /// How many blocking calls the sink has made (for measurements).
     int Window_Calls() const { return Calls.load(); }

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <string>
 
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 

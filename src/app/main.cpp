@@ -12,12 +12,13 @@
 
 #include "app/main_form.h"
 #include "app/message_dialog.h"
+#include "app/notices.h"
 #include "app/qt_launcher.h"
 #include "app/splash_screen.h"
 #include "options/options.h"
 #include "options/options_file.h"
 #include "reports/launch.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 int main(int argc, char** argv) {
     using namespace brindle;
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         splash.show();
         splash.Set_Progress(1);
         frame = std::make_unique<TMainForm>();
+        // The options were read as the frame was made.
+        if (const std::optional<TNotice>& notice = Options().Load_Notice()) Show_Notice(*notice);
         frame->Show_Frame();
         splash.raise();
         splash.Set_Progress(2);

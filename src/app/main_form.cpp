@@ -25,6 +25,7 @@
 #include "app/about_box.h"
 #include "app/ate_form.h"
 #include "app/hint.h"
+#include "app/notices.h"
 #include "app/options_form.h"
 #include "app/page_list_form.h"
 #include "app/printer_setup.h"
@@ -34,7 +35,7 @@
 #include "inspection/html_page.h"
 #include "options/options.h"
 #include "reports/launch.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 
@@ -324,9 +325,9 @@ TPageListForm* TMainForm::Create_Page_List() {
     connect(list, &TPageListForm::Mark_As_Common_Link_Requested, this,
             [](const QString& path) { Options().Add_Common_Link(path.toStdString()); });
     connect(list, &TPageListForm::Open_In_Browser_Requested, this,
-            [](const QString& path) { Open_Page_In(TLaunch_Kind::Launch_Browsers, path.toStdString()); });
+            [](const QString& path) { Open_Page_And_Tell(TLaunch_Kind::Launch_Browsers, path.toStdString()); });
     connect(list, &TPageListForm::Open_In_Editor_Requested, this,
-            [](const QString& path) { Open_Page_In(TLaunch_Kind::Launch_Editor, path.toStdString()); });
+            [](const QString& path) { Open_Page_And_Tell(TLaunch_Kind::Launch_Editor, path.toStdString()); });
     const auto edit = [this](const QString& path, const TShared_Log& log) { Edit_Page(path, log.get()); };
     connect(list, &TPageListForm::Edit_Page_Requested, this, edit);
     connect(list, &TPageListForm::View_Report_Requested, this, edit);
@@ -633,7 +634,7 @@ void TMainForm::Open_Help_Page(const QString& anchor) {
         return;
     }
     // The browser is given the path as it is, with its anchor, not a URL.
-    Open_In_First_Browser(
+    Open_In_First_Browser_And_Tell(
         QFile::encodeName(anchor.isEmpty() ? help : help + QLatin1Char('#') + anchor).toStdString());
 }
 
@@ -648,7 +649,7 @@ void TMainForm::HelpHowToUse() {
         "automatically but you may need to review the setting if Help does not work");
 }
 
-void TMainForm::VisitWebSiteClick() { Open_In_First_Browser(std::string(Maker_Web_Page)); }
+void TMainForm::VisitWebSiteClick() { Open_In_First_Browser_And_Tell(std::string(Maker_Web_Page)); }
 
 void TMainForm::Create_About_Box() {
     if (About == nullptr) About = new TAboutBox(this);

@@ -6,7 +6,7 @@
 // width, and the requested buttons in their fixed order, laid out in dialog
 // units of the dialog's font. Enter presses the default button, Esc the cancel
 // button, and the close box answers Cancel. The buttons, captions, results and
-// the choice of default and cancel button come from reports/message_boxes.h.
+// the choice of default and cancel button come from messages/message_boxes.h.
 #pragma once
 
 #include <QDialog>
@@ -17,7 +17,7 @@
 #include <functional>
 #include <utility>
 
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 class QLabel;
 class QPushButton;

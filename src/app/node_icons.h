@@ -10,7 +10,7 @@
 #include <QImage>
 #include <array>
 
-#include "site/node_icon.h"
+#include "walk/node_icon.h"
 
 namespace brindle {
 

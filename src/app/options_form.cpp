@@ -33,8 +33,9 @@
 
 #include "app/hint.h"
 #include "app/node_icons.h"
+#include "app/notices.h"
 #include "app/qt_text.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 
@@ -1004,14 +1005,14 @@ void TOptionsForm::Set_Reporting_Enabled(bool on) { Options_Model.Set_Reporting_
 
 void TOptionsForm::SaveBtnClick() { Save(); }
 
-void TOptionsForm::RestoreOptionsClick() { Options_Model.Load_Options(); }
+void TOptionsForm::RestoreOptionsClick() { Load_Options_And_Tell(Options_Model); }
 
 void TOptionsForm::OKBtnClick() {
     if (Save()) QDialog::accept();
 }
 
 void TOptionsForm::CancelBtnClick() {
-    Options_Model.Load_Options();
+    Load_Options_And_Tell(Options_Model);
     QDialog::reject();
 }
 

@@ -19,10 +19,11 @@
 #include <utility>
 
 #include "app/extended_list_view.h"
+#include "app/notices.h"
 #include "app/qt_text.h"
 #include "core/file_path.h"
 #include "inspection/html_page.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 namespace {

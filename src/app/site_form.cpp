@@ -23,6 +23,7 @@
 
 #include "app/hint.h"
 #include "app/main_form.h"
+#include "app/notices.h"
 #include "app/qt_text.h"
 #include "app/site_printout.h"
 #include "app/site_tree_model.h"
@@ -30,7 +31,7 @@
 #include "inspection/error_log.h"
 #include "options/options.h"
 #include "reports/launch.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 #include "reports/site_listing.h"
 
 namespace brindle {
@@ -570,7 +571,7 @@ void TSiteForm::MarkAsCommonLinkClick() {
 }
 
 void TSiteForm::Open_Selected_In(TLaunch_Kind kind) {
-    if (const TExpanded_URL* link = Selected_Link()) Open_Page_In(kind, link->Path);
+    if (const TExpanded_URL* link = Selected_Link()) Open_Page_And_Tell(kind, link->Path);
 }
 
 void TSiteForm::OpenFileClick() { Open_Selected_In(TLaunch_Kind::Launch_Default); }

@@ -5,13 +5,14 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/notices.h"
 #include "app/printer_setup.h"
 #include "app/qt_text.h"
 #include "app/text_printer.h"
 #include "options/options.h"
 #include "reports/inspection_report.h"
 #include "reports/site_listing.h"
-#include "site/site_exploration.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "site/node_icon.h"
+#include "walk/node_icon.h"
 
 namespace brindle {
 

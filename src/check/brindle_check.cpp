@@ -33,9 +33,8 @@
 #include "options/options.h"
 #include "options/options_file.h"
 #include "reports/inspection_report.h"
-#include "reports/message_boxes.h"
-#include "site/expanded_url.h"
-#include "site/site_exploration.h"
+#include "links/expanded_url.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 namespace {
@@ -223,6 +222,16 @@ private:
 /// Keeps the tree the walk builds; nothing is shown while it runs but the
 /// progress line, when there is one. Told not to record (for --quiet, which
 /// prints only the status), it keeps nothing.
+/// Writes a notice to standard error as "Caption: Text", in one write so
+/// that the line stays whole.
+void Print_Notice(const TNotice& notice) {
+    std::string line;
+    line.reserve(notice.Caption.size() + notice.Text.size() + 3);
+    line.append(notice.Caption).append(": ").append(notice.Text).push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 class TTree_Recorder final : public TNode_Text_Sink {
 public:
     TTree_Recorder(bool record, TProgress_Line* progress) : Record(record), Progress(progress) {}
@@ -240,6 +249,8 @@ private:
     void Page_Walked(const THtml_Page& page) override {
         if (Progress != nullptr) Progress->Page_Walked(page);
     }
+
+    void Notice(const TNotice& notice) override { Print_Notice(notice); }
 
     bool Record;
     TProgress_Line* Progress;
@@ -778,9 +789,6 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
         return 2;
     }
 
-    // Questions get No and notices go to standard error: nobody is there to answer.
-    Set_Message_Presenter(std::make_shared<TStream_Presenter>(stderr));
-
     TOptions_Environment environment = Desktop_Options_Environment();
     if (!arguments.Options_File.empty()) {
         // A file named on purpose that cannot be used is an error, not a
@@ -799,7 +807,7 @@ int Run(int argc, char** argv, const TOutput_Buffer& output) {
     // the desktop for its program (which runs a program of its own).
     environment.Default_Application = nullptr;
     TOptions options(std::move(environment));
-    options.Load_Options();
+    if (const std::optional<TNotice> notice = options.Load_Options()) Print_Notice(*notice);
     if (arguments.Depth) options.Set_Number(TNumber_Option::Depth, *arguments.Depth);
     if (arguments.Site_Root) options.Set_Site_Root(Make_Absolute(*arguments.Site_Root));
     options.Set_Ignored_Links(arguments.Ignore);

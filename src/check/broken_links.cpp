@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "inspection/html_page.h"
-#include "site/expanded_url.h"
-#include "site/site_exploration.h"
+#include "links/expanded_url.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 namespace {

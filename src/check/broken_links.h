@@ -13,7 +13,7 @@
 
 #include "core/text_position.h"
 #include "inspection/html_error_log.h"
-#include "site/node_icon.h"
+#include "walk/node_icon.h"
 
 namespace brindle {
 

@@ -7,7 +7,6 @@
 
 #include "core/stack.h"
 #include "html/html_object.h"
-#include "inspection/html_error_log.h"
 
 namespace brindle {
 
@@ -195,7 +194,7 @@ void Close_Optional_End_Tags(TToken_List& tokens) {
     Recheck_Paired_P(tokens);
 }
 
-void Log_End_Tag_Hints(const TToken_List& tokens, THTML_Error_Log& log, const TExtended_String_List& lines) {
+void Find_End_Tag_Hints(const TToken_List& tokens, TLexer_Findings& findings, const TExtended_String_List& lines) {
     for (std::int32_t i = 0; i + 1 < tokens.Count(); ++i) {
         const TToken& token = tokens.Item(i);
         const TToken& next = tokens.Item(i + 1);
@@ -206,9 +205,9 @@ void Log_End_Tag_Hints(const TToken_List& tokens, THTML_Error_Log& log, const TE
             else
                 redundant = next.Token_Type() == TToken_Type::End_Tag && Ends_List_Item.Contains(next.Tag_Id());
             if (redundant)
-                log.Log_Kind_At(TInspection_Kind::Redundant_P, lines.Locate(token.Start), lines.Locate(token.Finish));
+                findings.Found_At(TLexer_Finding::Redundant_P, lines.Locate(token.Start), lines.Locate(token.Finish));
         }
-        if (!token.Is_Paired() && token.Has_Content()) log.Log_Kind(TInspection_Kind::Optional_End_Tags);
+        if (!token.Is_Paired() && token.Has_Content()) findings.Found(TLexer_Finding::Optional_End_Tags);
     }
 }
 

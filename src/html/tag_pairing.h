@@ -9,11 +9,10 @@
 
 #include "core/extended_string_list.h"
 #include "html/element_table.h"
+#include "html/lexer_findings.h"
 #include "html/token.h"
 
 namespace brindle {
-
-class THTML_Error_Log;
 
 /// True when token ends an element of id whose end tag was left out: a start
 /// tag in the element's set of closing start tags, or an end tag in its set of
@@ -25,8 +24,8 @@ bool Closes(const TToken& token, TTag_Id id);
 /// ended it earlier. Linear in the number of tokens.
 void Close_Optional_End_Tags(TToken_List& tokens);
 
-/// Logs the redundant-P hints (located on the P tag) and, once, the hint that
-/// end tags were left out.
-void Log_End_Tag_Hints(const TToken_List& tokens, THTML_Error_Log& log, const TExtended_String_List& lines);
+/// Finds the redundant-P hints (located on the P tag) and that end tags were
+/// left out.
+void Find_End_Tag_Hints(const TToken_List& tokens, TLexer_Findings& findings, const TExtended_String_List& lines);
 
 }  // namespace brindle

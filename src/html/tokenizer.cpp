@@ -20,7 +20,6 @@
 #include "core/stack.h"
 #include "html/element_table.h"
 #include "html/tag_pairing.h"
-#include "inspection/html_error_log.h"
 
 namespace brindle {
 
@@ -39,8 +38,8 @@ constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
 
 class TTokenizer {
 public:
-    TTokenizer(const TExtended_String_List& lines, THTML_Error_Log& log, TLexer_Walk walk)
-        : Lines(lines), Log(log), Skipping(walk == TLexer_Walk::Fast) {}
+    TTokenizer(const TExtended_String_List& lines, TLexer_Findings& findings, TLexer_Walk walk)
+        : Lines(lines), Findings(findings), Skipping(walk == TLexer_Walk::Fast) {}
 
     TToken_List Run();
 
@@ -72,7 +71,7 @@ private:
     const TToken& Current() const { return Tokens.Last(); }
 
     const TExtended_String_List& Lines;
-    THTML_Error_Log& Log;
+    TLexer_Findings& Findings;
     /// The walk passes over characters that can change nothing.
     const bool Skipping;
     TToken_List Tokens;
@@ -128,7 +127,7 @@ TToken_List TTokenizer::Run() {
     }
     if (Open) Close_Current(P);
     Close_Optional_End_Tags(Tokens);
-    if (Log.Inspect()) Log_End_Tag_Hints(Tokens, Log, Lines);
+    if (Findings.Inspect()) Find_End_Tag_Hints(Tokens, Findings, Lines);
     return std::move(Tokens);
 }
 
@@ -306,8 +305,8 @@ void TTokenizer::Read_Tag_Name() {
     else
         tag.Set_Name(Tokens.Keep(Lines.Substring(from, to)));
     if (tag.Tag_Id() == Tag_Unknown)
-        Log.Log_Kind_At(TInspection_Kind::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
-                        std::string("<").append(tag.Name()).append(">"));
+        Findings.Found_At(TLexer_Finding::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
+                          std::string("<").append(tag.Name()).append(">"));
 }
 
 bool TTokenizer::Is_Script_End_Tag() const {
@@ -334,9 +333,9 @@ void TTokenizer::Close_Current(TText_Position finish) {
     } else if (type == TToken_Type::End_Tag) {
         TToken& end_tag = Tokens.Item(index);
         if (stack.Is_Empty()) {
-            Log.Log_Kind_At(TInspection_Kind::Close_Without_Open, Lines.Locate(end_tag.Start),
-                            Lines.Locate(end_tag.Finish),
-                            std::string("</").append(end_tag.Name()).append(">"));
+            Findings.Found_At(TLexer_Finding::Close_Without_Open, Lines.Locate(end_tag.Start),
+                              Lines.Locate(end_tag.Finish),
+                              std::string("</").append(end_tag.Name()).append(">"));
             return;
         }
         TToken::Pair(Tokens.Item(stack.Pop()), end_tag);
@@ -359,8 +358,8 @@ bool Opens_Quoted_Value(const TExtended_String_List& lines, TText_Position quote
     }
 }
 
-TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log, TLexer_Walk walk) {
-    return TTokenizer(lines, log, walk).Run();
+TToken_List Tokenize(const TExtended_String_List& lines, TLexer_Findings& findings, TLexer_Walk walk) {
+    return TTokenizer(lines, findings, walk).Run();
 }
 
 }  // namespace brindle

@@ -13,11 +13,10 @@
 #include <cstdint>
 
 #include "core/extended_string_list.h"
+#include "html/lexer_findings.h"
 #include "html/token.h"
 
 namespace brindle {
-
-class THTML_Error_Log;
 
 /// True when the quote at `quote`, inside a tag, opens a quoted stretch: the
 /// last character before it that is not a blank is "=", so the quote begins
@@ -35,8 +34,8 @@ bool Opens_Quoted_Value(const TExtended_String_List& lines, TText_Position quote
 /// text; the tests and a fuzz target compare them.
 enum class TLexer_Walk : std::uint8_t { Fast, Each_Character };
 
-/// The tokens of lines, in text order, fully paired. Findings go to log.
-TToken_List Tokenize(const TExtended_String_List& lines, THTML_Error_Log& log,
+/// The tokens of lines, in text order, fully paired. Findings go to findings.
+TToken_List Tokenize(const TExtended_String_List& lines, TLexer_Findings& findings,
                      TLexer_Walk walk = TLexer_Walk::Fast);
 
 }  // namespace brindle

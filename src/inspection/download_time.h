@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "inspection/html_error_log.h"
-#include "options/inspection_settings.h"
+#include "inspection/inspection_settings.h"
 
 namespace brindle {
 

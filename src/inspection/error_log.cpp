@@ -5,7 +5,6 @@
 #include <cassert>
 #include <utility>
 
-#include "reports/message_boxes.h"
 
 namespace brindle {
 namespace {
@@ -129,11 +128,11 @@ void Sort_By_Position(TMessage_List& messages) {
     });
 }
 
-void Report_Exception(const std::exception& error, int area, int place, std::string_view context) {
+TNotice Exception_Notice(const std::exception& error, int area, int place, std::string_view context) {
     std::string text = "Exception handled at ";
     text.append(std::to_string(area)).append("/").append(std::to_string(place)).append(": ");
     text.append(context).append(" ").append(error.what());
-    Show_Warning("Continuing after Exception", text);
+    return {std::string(Exception_Caption), std::move(text)};
 }
 
 }  // namespace brindle

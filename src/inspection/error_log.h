@@ -9,8 +9,8 @@
 // objects, so copies are cheap and each keeps alive what it shows. The log
 // itself has no lock; it is written by one thread and read afterwards.
 //
-// This module also holds Report_Exception, which shows a caught exception in
-// a warning box and lets the caller carry on.
+// This module also holds Exception_Notice, what the user is told of an
+// exception that the engine caught and carried on after.
 #pragma once
 
 #include <array>
@@ -23,8 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/notice.h"
 #include "core/text_position.h"
-#include "options/inspection_settings.h"
+#include "inspection/inspection_settings.h"
 
 namespace brindle {
 
@@ -202,8 +203,12 @@ private:
 /// keeping their order.
 void Sort_By_Position(TMessage_List& messages);
 
-/// Shows "Exception handled at AREA/PLACE: CONTEXT MESSAGE" in a warning box
-/// captioned "Continuing after Exception"; the caller then carries on.
-void Report_Exception(const std::exception& error, int area, int place, std::string_view context = {});
+/// The caption of the notice of an exception carried on after.
+inline constexpr std::string_view Exception_Caption = "Continuing after Exception";
+
+/// "Exception handled at AREA/PLACE: CONTEXT MESSAGE", captioned
+/// "Continuing after Exception": what the user is told of an exception that
+/// was caught and carried on after.
+TNotice Exception_Notice(const std::exception& error, int area, int place, std::string_view context = {});
 
 }  // namespace brindle

@@ -92,11 +92,22 @@ void THTML_Error_Log::Reset(const TInspection_Settings& settings) {
     Broken_Links_On = settings.Broken_Links;
     Reported_Kinds.fill(false);
     Missing.clear();
+    Notices_Kept.clear();
 }
 
 bool THTML_Error_Log::May_Log(TInspection_Kind kind, bool repeatable) const {
     return !(Catalogue_Row(kind).Level == TMessage_Level::Hint && Reported(kind) &&
              !(repeatable && Settings().Repeat_Hints));
+}
+
+TInspection_Kind Kind_Of(TLexer_Finding finding) {
+    switch (finding) {
+        case TLexer_Finding::Unrecognized_Tag: return TInspection_Kind::Unrecognized_Tag;
+        case TLexer_Finding::Close_Without_Open: return TInspection_Kind::Close_Without_Open;
+        case TLexer_Finding::Redundant_P: return TInspection_Kind::Redundant_P;
+        case TLexer_Finding::Optional_End_Tags: return TInspection_Kind::Optional_End_Tags;
+    }
+    return TInspection_Kind::Unrecognized_Tag;
 }
 
 void THTML_Error_Log::Log_Kind_At(TInspection_Kind kind, const TText_Location& start,

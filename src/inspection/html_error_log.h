@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "core/text_position.h"
+#include "html/lexer_findings.h"
 #include "inspection/error_log.h"
-#include "options/inspection_settings.h"
+#include "inspection/inspection_settings.h"
 
 namespace brindle {
 
@@ -168,8 +169,12 @@ std::string Not_Found_Text(std::string_view reference);
 /// The text of the message for a link whose anchor name is not there.
 std::string Anchor_Not_Found_Text(std::string_view reference);
 
-/// A page's inspection log.
-class THTML_Error_Log : public TError_Log {
+/// The catalogue kind of each of the lexer's findings.
+TInspection_Kind Kind_Of(TLexer_Finding finding);
+
+/// A page's inspection log. It takes the lexer's findings as the messages of
+/// their kinds.
+class THTML_Error_Log final : public TError_Log, public TLexer_Findings {
 public:
     /// An empty log with the settings' log block, Inspect and Broken_Links;
     /// no kind reported yet.
@@ -221,13 +226,23 @@ public:
     void Log_Time(std::int32_t size, std::int32_t bits_per_second, std::int32_t seconds);
 
     /// HTML inspection is on for this page.
-    bool Inspect() const { return Inspect_On; }
+    bool Inspect() const override { return Inspect_On; }
+    void Found_At(TLexer_Finding finding, const TText_Location& start, const TText_Location& finish,
+                  std::string_view subject) override {
+        Log_Kind_At(Kind_Of(finding), start, finish, subject);
+    }
+    void Found(TLexer_Finding finding) override { Log_Kind(Kind_Of(finding)); }
     /// Links to missing files are reported.
     bool Broken_Links() const { return Broken_Links_On; }
     /// Every link of the page found broken so far, in the order the checks
     /// met them: kept whether or not its message is logged (Broken_Links
     /// off, the limit reached), for reports of all broken links.
     const std::vector<TMissing_Reference>& Missing_References() const { return Missing; }
+    /// Keeps what the user is to be told in a box of its own about this
+    /// analysis of the page (an exception carried on after, say).
+    void Keep_Notice(TNotice notice) { Notices_Kept.push_back(std::move(notice)); }
+    /// The notices of this analysis of the page, in the order they were kept.
+    const std::vector<TNotice>& Notices() const { return Notices_Kept; }
     /// The kind has been logged on this page (or was dropped only by the limit
     /// or the repeat test).
     bool Reported(TInspection_Kind kind) const { return Reported_Kinds[static_cast<std::size_t>(kind)]; }
@@ -239,6 +254,7 @@ private:
 
     std::array<bool, Inspection_Kind_Count> Reported_Kinds{};
     std::vector<TMissing_Reference> Missing;
+    std::vector<TNotice> Notices_Kept;
     bool Inspect_On = false;
     bool Broken_Links_On = false;
 };

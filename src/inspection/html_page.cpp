@@ -20,8 +20,7 @@
 #include "html/tokenizer.h"
 #include "inspection/download_time.h"
 #include "inspection/tag_checks.h"
-#include "reports/message_boxes.h"
-#include "site/expanded_url.h"
+#include "links/expanded_url.h"
 
 namespace brindle {
 
@@ -331,8 +330,8 @@ std::string Too_Large_Reason(std::int64_t limit) {
 
 THtml_Page::THtml_Page(const TURL_File& source, const TInspection_Settings& settings)
     : TURL_File(source.Path), Log(settings) {
-    if (Access_Failed) Show_Warning(File_Access_Caption, File_Access_Warning(*this));
     Load(settings);
+    if (Access_Failed) Log.Keep_Notice({std::string(File_Access_Caption), File_Access_Warning(*this)});
 }
 
 THtml_Page::~THtml_Page() = default;
@@ -416,7 +415,7 @@ void THtml_Page::Release_Links() {
     Links_Released = true;
 }
 
-bool THtml_Page::Change_Extension(int mode) {
+bool THtml_Page::Change_Extension(int mode, TNotice& failure) {
     std::string_view extension;
     switch (mode) {
         case 0:
@@ -430,8 +429,8 @@ bool THtml_Page::Change_Extension(int mode) {
     }
     const std::string old_path = Path;
     if (!Set_Extension(extension)) {
-        Show_Warning("Extension not changed",
-                     "Could not change file extension of " + Path + " to " + std::string(extension));
+        failure = {"Extension not changed",
+                   "Could not change file extension of " + Path + " to " + std::string(extension)};
         return false;
     }
     if (Owner != nullptr && Path != old_path) Owner->Path_Changed(*this, old_path);

@@ -33,9 +33,9 @@
 #include "inspection/anchor_list.h"
 #include "inspection/document_checks.h"
 #include "inspection/html_error_log.h"
-#include "options/inspection_settings.h"
-#include "site/url_file.h"
-#include "site/url_list.h"
+#include "inspection/inspection_settings.h"
+#include "links/url_file.h"
+#include "links/url_list.h"
 
 namespace brindle {
 
@@ -72,8 +72,8 @@ inline constexpr std::string_view Not_Text_Reason = "not a text file (it holds a
 class THtml_Page : public TURL_File {
 public:
     /// The page for the file that `source.Path` names, loaded and analysed.
-    /// When the facts of the file could not be read, shows the warning
-    /// `File_Access_Caption` / `File_Access_Warning` first. Does not throw for
+    /// When the facts of the file could not be read, its log keeps the notice
+    /// `File_Access_Caption` / `File_Access_Warning`. Does not throw for
     /// a file that is missing, empty, unreadable or not text.
     THtml_Page(const TURL_File& source, const TInspection_Settings& settings);
     ~THtml_Page();
@@ -96,10 +96,10 @@ public:
     /// again.
     void Release_Links();
     /// Renames the file: mode 0 to ".html", 1 to ".htm", any other mode asks
-    /// for no change and returns true. A failed rename shows the warning
-    /// "Extension not changed", keeps the path and returns false. A page in a
-    /// page list stays findable under its new path.
-    bool Change_Extension(int mode);
+    /// for no change and returns true. A failed rename keeps the path and
+    /// returns false, with `failure` set to the notice "Extension not
+    /// changed". A page in a page list stays findable under its new path.
+    bool Change_Extension(int mode, TNotice& failure);
 
     TStructure Structure;
     /// Per element id: a start tag of the element was met by the walk.

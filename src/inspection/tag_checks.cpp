@@ -16,7 +16,7 @@
 #include "html/standards.h"
 #include "html/tag_attribute.h"
 #include "inspection/error_log.h"
-#include "site/expanded_url.h"
+#include "links/expanded_url.h"
 
 namespace brindle {
 namespace {
@@ -324,7 +324,7 @@ private:
                                  Lines.Substring(Name_Start, Name_End),
                                  with_value ? Lines.Substring(value_start, value_end) : std::string())));
         } catch (const std::exception& error) {
-            Report_Exception(error, 1, 1);
+            Page.Log.Keep_Notice(Exception_Notice(error, 1, 1));
         }
     }
 
@@ -333,7 +333,7 @@ private:
         try {
             Check_Name(Element.Attributes().Add_Viewing(name, value));
         } catch (const std::exception& error) {
-            Report_Exception(error, 1, 1);
+            Page.Log.Keep_Notice(Exception_Notice(error, 1, 1));
         }
     }
 

@@ -13,8 +13,8 @@
 #include "html/tokenizer.h"
 #include "inspection/anchor_list.h"
 #include "inspection/html_error_log.h"
-#include "options/inspection_settings.h"
-#include "site/url_list.h"
+#include "inspection/inspection_settings.h"
+#include "links/url_list.h"
 
 namespace brindle {
 

@@ -7,7 +7,7 @@
 
 #include "options/default_application.h"
 #include "options/options_file.h"
-#include "site/expanded_url.h"
+#include "links/expanded_url.h"
 
 namespace brindle {
 

@@ -24,15 +24,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/notice.h"
 #include "html/element_table.h"
 #include "html/standards.h"
-#include "options/inspection_settings.h"
+#include "inspection/inspection_settings.h"
 
 namespace brindle {
 
@@ -554,9 +556,12 @@ public:
     /// values change; empty program paths become the desktop's program for
     /// ".html". A missing file gives every default. So does a file that
     /// cannot be read, is not a regular file (a pipe, a device) or is too
-    /// large (Max_Options_File_Size), after a warning that names the file
-    /// and the reason. Ends with nothing marked as changed.
-    void Load_Options();
+    /// large (Max_Options_File_Size); the notice "Options file not read",
+    /// naming the file and the reason, is then returned and kept for
+    /// Load_Notice. Ends with nothing marked as changed.
+    std::optional<TNotice> Load_Options();
+    /// What the last Load_Options had to tell the user, if anything.
+    const std::optional<TNotice>& Load_Notice() const { return Last_Load_Notice; }
     /// Writes every option to the options file, keeping whatever else the
     /// file holds, and clears the changed mark. The file is replaced whole
     /// or not at all: on failure the old file is intact, the changed mark
@@ -576,6 +581,7 @@ public:
     void Remove_Listener(TListener_Id id);
 
 private:
+    std::optional<TNotice> Last_Load_Notice;
     using TChanges = std::vector<TOptions_Change>;
 
     // Helpers below expect Lock to be held; they record what they change.

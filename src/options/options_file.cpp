@@ -7,7 +7,6 @@
 
 #include "options/default_application.h"
 #include "options/ini_file.h"
-#include "reports/message_boxes.h"
 
 namespace brindle {
 
@@ -116,7 +115,8 @@ std::string Options_Not_Read_Text(std::string_view path, std::string_view reason
            "); the default options are used.";
 }
 
-void TOptions::Load_Options() {
+std::optional<TNotice> TOptions::Load_Options() {
+    Last_Load_Notice.reset();
     TIni_File file;
     std::string text;
     std::string reason;
@@ -129,7 +129,8 @@ void TOptions::Load_Options() {
         case TFile_Read_Result::Failed:
         case TFile_Read_Result::Not_Regular:
         case TFile_Read_Result::Too_Large:
-            Show_Warning(Options_Not_Read_Caption, Options_Not_Read_Text(Environment.File_Path, reason));
+            Last_Load_Notice = TNotice{std::string(Options_Not_Read_Caption),
+                                       Options_Not_Read_Text(Environment.File_Path, reason)};
             break;
     }
 
@@ -227,6 +228,7 @@ void TOptions::Load_Options() {
         State.Options_Changed = false;
     }
     Notify(changes);
+    return Last_Load_Notice;
 }
 
 void TOptions::Save_Options() {

@@ -13,7 +13,6 @@
 
 #include "options/default_application.h"
 #include "options/options.h"
-#include "reports/message_boxes.h"
 
 extern char** environ;
 
@@ -127,9 +126,9 @@ std::shared_ptr<TProcess_Launcher> Process_Launcher() {
 // ---------------------------------------------------------------------------
 // Launching
 
-TLaunch_Environment Desktop_Launch_Environment() {
+TLaunch_Environment Desktop_Launch_Environment(const TOptions& options) {
     TLaunch_Environment environment;
-    environment.Options = &Options();
+    environment.Options = &options;
     environment.New_Conversation = [] { return std::make_unique<TNo_Dde_Conversation>(); };
     environment.Launcher = Process_Launcher();
     environment.Default_Application = [](std::string_view extension) { return Default_Application(extension); };
@@ -191,7 +190,7 @@ void TLink::Start_Configured(const std::string& program_path, const std::string&
     if (program.empty() && Environment.Default_Application)
         program = Environment.Default_Application(".html");
     if (program.empty() || !Environment.Launcher->Start(program, {document}, Folder_Of(program)))
-        Show_Warning(Not_Started_Caption, Not_Started_Message(program, document));
+        Failures.push_back({std::string(Not_Started_Caption), Not_Started_Message(program, document)});
 }
 
 void TLink::Shell_Open(const std::string& program_path, const std::string& document) {
@@ -205,26 +204,21 @@ void TLink::Shell_Open(const std::string& program_path, const std::string& docum
         return;
     }
     if (!launcher.Start(program_path, {document}, Folder_Of(program_path)))
-        Show_Warning(Not_Started_Caption, Not_Started_Message(program_path, document));
+        Failures.push_back({std::string(Not_Started_Caption), Not_Started_Message(program_path, document)});
 }
 
-void Open_Page_In(TLaunch_Kind kind, const std::string& document) {
-    Open_Page_In(Desktop_Launch_Environment(), kind, document);
-}
-
-void Open_Page_In(const TLaunch_Environment& environment, TLaunch_Kind kind, const std::string& document) {
+std::vector<TNotice> Open_Page_In(const TLaunch_Environment& environment, TLaunch_Kind kind,
+                                  const std::string& document) {
     TLink link(environment);
     link.Open_Page(kind, document);
+    return link.Notices();
 }
 
-void Open_In_First_Browser(const std::string& document) {
-    Open_In_First_Browser(Desktop_Launch_Environment(), document);
-}
-
-void Open_In_First_Browser(const TLaunch_Environment& environment, const std::string& document) {
+std::vector<TNotice> Open_In_First_Browser(const TLaunch_Environment& environment, const std::string& document) {
     TLink link(environment);
     const TOptions& options = *environment.Options;
     link.Open_With(options.Service(TProgram::Browser1), options.Program_Path(TProgram::Browser1), document);
+    return link.Notices();
 }
 
 }  // namespace brindle

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/notice.h"
+
 namespace brindle {
 
 class TOptions;
@@ -126,9 +128,9 @@ struct TLaunch_Environment {
     std::function<std::string(std::string_view extension)> Default_Application;
 };
 
-/// This process's environment: Options(), no DDE, the installed launcher and
-/// the desktop's Default_Application.
-TLaunch_Environment Desktop_Launch_Environment();
+/// This process's environment: the options given, no DDE, the installed
+/// launcher and the desktop's Default_Application.
+TLaunch_Environment Desktop_Launch_Environment(const TOptions& options);
 
 /// True exactly when the upper-case service name is "NETSCAPE" or "IEXPLORE".
 bool Is_DDE_Browser(std::string_view service);
@@ -153,29 +155,33 @@ public:
     void Shell_Open(const std::string& program_path, const std::string& document);
     /// Starts a configured browser or editor with `document`; an empty path
     /// stands for the desktop's program for ".html" files. A program that
-    /// cannot be started, or none at all, is reported in a warning.
+    /// cannot be started, or none at all, is kept among Notices.
     void Start_Configured(const std::string& program_path, const std::string& document);
 
     /// The program path of the current request.
     const std::string& Program_Path() const { return Program; }
     /// The service name of the current request, in upper case.
     const std::string& Service() const { return Service_Name_Upper; }
+    /// What the user is to be told: each program that could not be started.
+    const std::vector<TNotice>& Notices() const { return Failures; }
 
 private:
     TLaunch_Environment Environment;
     std::unique_ptr<TDde_Conversation> Conversation;
     std::string Program;
     std::string Service_Name_Upper;
+    std::vector<TNotice> Failures;
 };
 
 /// Opens `document` (a file path, not a URL) with the programs of `kind`;
-/// a program that cannot be started is reported in a warning.
-void Open_Page_In(TLaunch_Kind kind, const std::string& document);
-void Open_Page_In(const TLaunch_Environment& environment, TLaunch_Kind kind, const std::string& document);
+/// gives the notice of each program that could not be started.
+[[nodiscard]] std::vector<TNotice> Open_Page_In(const TLaunch_Environment& environment, TLaunch_Kind kind,
+                                                const std::string& document);
 
 /// Opens `document` (a path, perhaps with an anchor, or a URL) with the first
-/// browser alone, whatever UseBothBrowsers says.
-void Open_In_First_Browser(const std::string& document);
-void Open_In_First_Browser(const TLaunch_Environment& environment, const std::string& document);
+/// browser alone, whatever UseBothBrowsers says; gives the notice of a
+/// browser that could not be started.
+[[nodiscard]] std::vector<TNotice> Open_In_First_Browser(const TLaunch_Environment& environment,
+                                                         const std::string& document);
 
 }  // namespace brindle

@@ -3,9 +3,10 @@
 #include <exception>
 #include <unordered_set>
 
+#include "inspection/error_log.h"
 #include "options/options.h"
 #include "options/options_file.h"
-#include "site/site_exploration.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 
@@ -71,13 +72,14 @@ private:
 
 }  // namespace
 
-std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOptions& options) {
+std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOptions& options,
+                                      std::vector<TNotice>& notices) {
     TSite_Lister lister(site.Pages(), options);
     lister.Header(site.Root().Path);
     try {
         lister.Write_The_Web(0, site.Root(), options.Depth());
     } catch (const std::exception& error) {
-        Report_Exception(error, Site_Listing_Area, Site_Listing_Place, Site_Listing_Abort_Context);
+        notices.push_back(Exception_Notice(error, Site_Listing_Area, Site_Listing_Place, Site_Listing_Abort_Context));
     }
     return std::move(lister.Lines);
 }

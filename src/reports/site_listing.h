@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/notice.h"
 
 namespace brindle {
 
@@ -52,9 +53,10 @@ inline constexpr std::string_view Site_Listing_Abort_Context = "Aborting Print."
 
 /// The listing of the site: two bold header lines and an empty one, then the
 /// root and everything below it down to the options' Depth. When the listing
-/// needs a page the site does not hold, the failure is reported as "Continuing
-/// after Exception" and the lines made so far are returned.
-std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOptions& options);
+/// needs a page the site does not hold, the notice "Continuing after
+/// Exception" is added to notices and the lines made so far are returned.
+std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOptions& options,
+                                      std::vector<TNotice>& notices);
 
 /// The whole listing as Site_Listing makes it, or nullopt, with nothing
 /// reported, when it needs a page the site does not hold: the options reach

@@ -7,11 +7,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <thread>
 
 #include "app/gui_test_support.h"
 #include "app/site_fixture.h"
+#include "links/url_file.h"
 #include "options/options.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {
@@ -124,6 +126,22 @@ TEST_F(Explore_Thread_Test, A_Closed_Sink_Turns_Every_Later_Step_Into_Nothing) {
     EXPECT_TRUE(Sink.Closed());
     EXPECT_EQ(Window.Steps, QStringList({"running", "nodes"}));
     EXPECT_EQ(Window.Pages_Handed_Over, -1);
+}
+
+// The engine hands the notices of a walk to the sink on the exploring thread;
+// the application shows each in a warning box while the walk waits.
+TEST_F(Explore_Thread_Test, A_Notice_Of_The_Walk_Is_Shown_In_A_Warning_Box) {
+    const TScoped_Recording_Presenter presenter;
+    const TURL_File page("/site/locked/a.html");
+    const TNotice notice{std::string(File_Access_Caption), File_Access_Warning(page)};
+    std::thread walk([&] { Sink.Notice(notice); });
+    walk.join();
+    const std::vector<TMessage_Request> boxes = presenter->Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Kind, TMessage_Kind::Warning);
+    EXPECT_EQ(boxes[0].Caption, "Error opening file");
+    EXPECT_EQ(boxes[0].Text, "Brindle trapped an exception accessing /site/locked/a.html possibly due to "
+                             "competing Explore processes.");
 }
 
 }  // namespace

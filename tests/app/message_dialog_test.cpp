@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/gui_test_support.h"
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 namespace {

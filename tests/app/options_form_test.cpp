@@ -30,6 +30,7 @@
 
 #include "app/gui_test_support.h"
 #include "app/message_dialog.h"
+#include "app/notices.h"
 #include "options/options_file.h"
 #include "options/options_test_files.h"
 #include "support/recording_presenter.h"
@@ -60,7 +61,8 @@ protected:
         environment.Home_Folder = folder.Path();
         environment.Default_Application = [](std::string_view) { return std::string(Desktop_Browser); };
         options = std::make_unique<TOptions>(std::move(environment));
-        options->Load_Options();
+        // As the application loads them at start-up.
+        Load_Options_And_Tell(*options);
         form = std::make_unique<TOptionsForm>(*options);
     }
 

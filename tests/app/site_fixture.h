@@ -15,7 +15,7 @@
 
 #include "app/site_tree_model.h"
 #include "options/options.h"
-#include "site/site_exploration.h"
+#include "walk/site_exploration.h"
 
 namespace brindle::test {
 

@@ -18,7 +18,7 @@
 #include "app/text_printer.h"
 #include "support/temp_folder.h"
 #include "options/options.h"
-#include "site/site_exploration.h"
+#include "walk/site_exploration.h"
 #include "support/recording_presenter.h"
 
 namespace brindle {

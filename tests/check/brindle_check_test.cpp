@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "check_run.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace brindle {
@@ -56,6 +57,29 @@ TEST_F(Brindle_Check, Prints_The_Tree_The_Messages_And_The_Status) {
     EXPECT_TRUE(Contains(lines, "HTML Validation report for Page : " BRINDLE_SOURCE_DIR "/examples/news/2026.html"));
     EXPECT_TRUE(Contains(lines, "[Row:6,Col:31] :  Error Bad combination of attributes and values:<A HREF=>"));
     EXPECT_TRUE(run.Err.empty()) << run.Err;
+}
+
+// The engine keeps a page's notice as data; the checker prints it on standard
+// error as "Caption: Text", as it meets the page, and goes on.
+TEST_F(Brindle_Check, Prints_The_Notice_Of_A_Page_Whose_File_Cannot_Be_Looked_At) {
+    namespace fs = std::filesystem;
+    test_support::TTemp_Folder site;
+    const std::string root = site.Write("index.html", "<TITLE>Home</TITLE><A HREF=locked/a.html>a</A>");
+    const std::string locked = site.Write("locked/a.html", "<TITLE>A</TITLE>");
+    fs::permissions(site.Path("locked"), fs::perms::none);
+    fs::permissions(site.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root, fs::perms::owner_all | fs::perms::others_read);
+    // Permissions do not bind the superuser: under root this runs as nobody.
+    const bool printed = test::Holds_Unprivileged([&] {
+        const test_support::TTemp_Folder config;
+        const TRun run = test_support::Run_Check(config, "--depth 1 '" + root + "'");
+        return run.Exit_Code == 1 &&
+               run.Err == "Error opening file: Brindle trapped an exception accessing " + locked +
+                              " possibly due to competing Explore processes.\n" &&
+               run.Out.find("Unable to read " + locked + ": Permission denied") != std::string::npos;
+    });
+    fs::permissions(site.Path("locked"), fs::perms::owner_all);
+    EXPECT_TRUE(printed);
 }
 
 TEST_F(Brindle_Check, Every_Check_Finds_Something_In_The_Sample_Site) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/recording_presenter.h"
 
 namespace brindle {
 namespace {
@@ -327,7 +326,7 @@ TEST(Sort_By_Position, Gives_The_Order_Of_Adjacent_Swaps) {
     }
 }
 
-TEST(Report_Exception, Shows_Area_Place_Context_And_Message_In_A_Warning) {
+TEST(Exception_Notice, Names_Area_Place_Context_And_Message) {
     const struct {
         int area, place;
         const char* context;
@@ -340,14 +339,10 @@ TEST(Report_Exception, Shows_Area_Place_Context_And_Message_In_A_Warning) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        TScoped_Recording_Presenter presenter;
-        Report_Exception(std::out_of_range("list index out of bounds"), c.area, c.place, c.context);
-        const std::vector<TMessage_Request> messages = presenter->Messages();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].Caption, "Continuing after Exception");
-        EXPECT_EQ(messages[0].Text, c.text);
-        EXPECT_EQ(messages[0].Kind, TMessage_Kind::Warning);
-        EXPECT_EQ(messages[0].Buttons, Button_Bit(TMessage_Button::OK));
+        const TNotice notice =
+            Exception_Notice(std::out_of_range("list index out of bounds"), c.area, c.place, c.context);
+        EXPECT_EQ(notice.Caption, "Continuing after Exception");
+        EXPECT_EQ(notice.Text, c.text);
     }
 }
 

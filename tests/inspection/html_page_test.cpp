@@ -14,7 +14,6 @@
 
 #include "support/temp_folder.h"
 #include "support/child_process.h"
-#include "support/recording_presenter.h"
 
 namespace brindle {
 namespace {
@@ -491,28 +490,26 @@ TEST(Html_Page, A_File_Without_Read_Permission_Stays_A_Page) {
     std::filesystem::permissions(temp.Path(),
                                  std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     const bool kept = test::Holds_Unprivileged([&path] {
-        const TScoped_Recording_Presenter presenter;
         const auto page = Open_Page(path);
-        return page->Exists && page->Log.Count() == 1 && presenter->Messages().empty() &&
+        return page->Exists && page->Log.Count() == 1 && page->Log.Notices().empty() &&
                page->Log.Messages()[0]->Text == "Unable to read " + path + ": Permission denied" &&
                page->Log.Messages()[0]->Level == TMessage_Level::System && page->Total_Size == page->Size;
     });
     EXPECT_TRUE(kept);
 }
 
-TEST(Html_Page, Warns_When_The_Facts_Of_Its_File_Cannot_Be_Read) {
+TEST(Html_Page, Keeps_A_Notice_When_The_Facts_Of_Its_File_Cannot_Be_Read) {
     TTemp_Folder temp;
     const std::string path = temp.Write("locked/a.htm", "<TITLE>locked</TITLE>");
     std::filesystem::permissions(temp.Path("locked"), std::filesystem::perms::none);
     std::filesystem::permissions(temp.Path(),
                                  std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     const bool warned = test::Holds_Unprivileged([&path] {
-        const TScoped_Recording_Presenter presenter;
         const auto page = Open_Page(path);
-        const std::vector<TMessage_Request> boxes = presenter->Messages();
-        return page->Access_Failed && !page->Exists && boxes.size() == 1 &&
-               boxes[0].Caption == "Error opening file" && boxes[0].Kind == TMessage_Kind::Warning &&
-               boxes[0].Text == "Brindle trapped an exception accessing " + path +
+        const std::vector<TNotice>& notices = page->Log.Notices();
+        return page->Access_Failed && !page->Exists && notices.size() == 1 &&
+               notices[0].Caption == "Error opening file" &&
+               notices[0].Text == "Brindle trapped an exception accessing " + path +
                                     " possibly due to competing Explore processes." &&
                page->Log.Count() == 1 &&
                page->Log.Messages()[0]->Text == "Unable to read " + path + ": Permission denied";
@@ -521,12 +518,10 @@ TEST(Html_Page, Warns_When_The_Facts_Of_Its_File_Cannot_Be_Read) {
     EXPECT_TRUE(warned);
 }
 
-TEST(Html_Page, Shows_No_Warning_For_A_File_Whose_Facts_Were_Read) {
+TEST(Html_Page, Keeps_No_Notice_For_A_File_Whose_Facts_Were_Read) {
     TTemp_Folder temp;
-    const TScoped_Recording_Presenter presenter;
-    Open_Page(temp.Write("a.htm", "<P>x"));
-    Open_Page(temp.Path("missing.htm"));
-    EXPECT_TRUE(presenter->Messages().empty());
+    EXPECT_TRUE(Open_Page(temp.Write("a.htm", "<P>x"))->Log.Notices().empty());
+    EXPECT_TRUE(Open_Page(temp.Path("missing.htm"))->Log.Notices().empty());
 }
 
 // Unloading and loading again
@@ -587,30 +582,27 @@ TEST(Html_Page, Load_Again_Starts_Afresh) {
 TEST(Html_Page, Change_Extension_Renames_The_File) {
     TTemp_Folder temp;
     const auto page = Open_Page(temp.Write("a.htm", "<P>x"));
-    const TScoped_Recording_Presenter presenter;
-    EXPECT_TRUE(page->Change_Extension(2));
+    TNotice failure;
+    EXPECT_TRUE(page->Change_Extension(2, failure));
     EXPECT_EQ(page->Path, temp.Path("a.htm"));
-    EXPECT_TRUE(page->Change_Extension(0));
+    EXPECT_TRUE(page->Change_Extension(0, failure));
     EXPECT_EQ(page->Path, temp.Path("a.html"));
     EXPECT_TRUE(std::filesystem::exists(temp.Path("a.html")));
-    EXPECT_TRUE(page->Change_Extension(1));
+    EXPECT_TRUE(page->Change_Extension(1, failure));
     EXPECT_EQ(page->Path, temp.Path("a.htm"));
-    EXPECT_TRUE(presenter->Messages().empty());
+    EXPECT_EQ(failure, TNotice{});
 }
 
-TEST(Html_Page, A_Failed_Rename_Warns_And_Keeps_The_Path) {
+TEST(Html_Page, A_Failed_Rename_Gives_A_Notice_And_Keeps_The_Path) {
     TTemp_Folder temp;
     const auto page = Open_Page(temp.Write("a.htm", "<P>x"));
     temp.Write("a.html", "taken");
-    const TScoped_Recording_Presenter presenter;
-    EXPECT_FALSE(page->Change_Extension(0));
+    TNotice failure;
+    EXPECT_FALSE(page->Change_Extension(0, failure));
     EXPECT_EQ(page->Path, temp.Path("a.htm"));
     EXPECT_EQ(temp.Read("a.html"), "taken");
-    const std::vector<TMessage_Request> boxes = presenter->Messages();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Caption, "Extension not changed");
-    EXPECT_EQ(boxes[0].Text, "Could not change file extension of " + temp.Path("a.htm") + " to .html");
-    EXPECT_EQ(boxes[0].Kind, TMessage_Kind::Warning);
+    EXPECT_EQ(failure.Caption, "Extension not changed");
+    EXPECT_EQ(failure.Text, "Could not change file extension of " + temp.Path("a.htm") + " to .html");
 }
 
 // The page list
@@ -664,13 +656,13 @@ TEST(HTML_Page_List, Finds_A_Renamed_Page_Under_Its_New_Path) {
     pages.Add(Open_Page(temp.Write("a.htm", "<P>x")));
     pages.Add(Open_Page(temp.Path("a.html")));  // missing when made
     pages.Add(Open_Page(temp.Write("b.htm", "<P>x")));
-    const TScoped_Recording_Presenter presenter;
-    ASSERT_TRUE(pages.Item(0).Change_Extension(0));
+    TNotice failure;
+    ASSERT_TRUE(pages.Item(0).Change_Extension(0, failure));
     EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), -1);
     EXPECT_EQ(pages.Index_Of(temp.Path("a.html")), 0);  // the first of the two
-    ASSERT_TRUE(pages.Item(2).Change_Extension(0));
+    ASSERT_TRUE(pages.Item(2).Change_Extension(0, failure));
     EXPECT_EQ(pages.Index_Of(temp.Path("b.html")), 2);
-    ASSERT_TRUE(pages.Item(0).Change_Extension(1));
+    ASSERT_TRUE(pages.Item(0).Change_Extension(1, failure));
     EXPECT_EQ(pages.Index_Of(temp.Path("a.htm")), 0);
     EXPECT_EQ(pages.Index_Of(temp.Path("a.html")), 1);
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "options/ini_file.h"
-#include "support/recording_presenter.h"
 #include "options/options_test_files.h"
 
 namespace brindle {
@@ -385,17 +384,14 @@ TEST_F(Options_File_Test, A_File_That_Is_No_Regular_File_Or_Too_Large_Gives_The_
         // end, fails the test instead of holding it up.
         const int result = Run_In_Child(
             [&] {
-                TScoped_Recording_Presenter presenter;
                 TOptions options({path, "/home/tester", [](std::string_view) { return std::string(); }});
                 options.Set_Number(N::Depth, 7);
-                options.Load_Options();
+                const std::optional<TNotice> notice = options.Load_Options();
                 if (options.Depth() != 1) return 1;
-                const std::vector<TMessage_Request> messages = presenter->Messages();
-                if (messages.size() != 1 || messages[0].Caption != Options_Not_Read_Caption ||
-                    messages[0].Kind != TMessage_Kind::Warning ||
-                    messages[0].Text != "The options file " + path + " was not read (" + c.reason +
-                                            "); the default options are used.")
-                    return 2;
+                const TNotice expected{std::string(Options_Not_Read_Caption),
+                                       "The options file " + path + " was not read (" + c.reason +
+                                           "); the default options are used."};
+                if (notice != expected || options.Load_Notice() != expected) return 2;
                 // Nor is it replaced.
                 options.Add_To_History("/site/index.html");
                 try {
@@ -414,10 +410,9 @@ TEST_F(Options_File_Test, A_File_That_Is_No_Regular_File_Or_Too_Large_Gives_The_
     EXPECT_EQ(std::filesystem::file_size(Folder / "large.ini"), Max_Options_File_Size + 1);
 
     // A missing file is no fault: no warning.
-    TScoped_Recording_Presenter presenter;
     TOptions options(Environment());
-    options.Load_Options();
-    EXPECT_TRUE(presenter->Messages().empty());
+    EXPECT_EQ(options.Load_Options(), std::nullopt);
+    EXPECT_EQ(options.Load_Notice(), std::nullopt);
 }
 
 TEST_F(Options_File_Test, Loading_Tells_The_Listeners) {

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "site/expanded_url.h"
+#include "links/expanded_url.h"
 
 namespace brindle {
 namespace {

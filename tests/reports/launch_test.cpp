@@ -8,7 +8,6 @@
 
 #include "support/temp_folder.h"
 #include "options/options.h"
-#include "support/recording_presenter.h"
 
 namespace brindle {
 namespace {
@@ -81,8 +80,11 @@ protected:
         Options.Set_Checked(TCheck_Box::UseBothBrowsers, both);
     }
 
+    /// Keeps what an opening had to tell the user.
+    void Keep(const std::vector<TNotice>& notices) { Notices.insert(Notices.end(), notices.begin(), notices.end()); }
+
     test_support::TTemp_Folder Folder;
-    TScoped_Recording_Presenter Presenter;
+    std::vector<TNotice> Notices;
     TOptions Options;
     Calls Log;
     std::shared_ptr<TStand_In_Launcher> Launcher;
@@ -93,103 +95,102 @@ const std::string Page = "/srv/my site/index.html";
 
 TEST_F(Launch, An_Answering_DDE_Browser_Gets_The_Page_Through_The_Exchange) {
     Programs("/opt/Netscape/Program/netscape.exe", "", "", false);
-    Open_Page_In(Environment({"NETSCAPE"}), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment({"NETSCAPE"}), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"connect NETSCAPE WWW_OpenURL",
                           "request /srv/my site/index.html,,0xFFFFFFFF,0x1,,,, 10000", "close",
                           "connect NETSCAPE WWW_Activate", "close"}));
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_TRUE(Notices.empty());
 }
 
 TEST_F(Launch, A_DDE_Browser_That_Does_Not_Answer_Is_Started_With_The_Page) {
     Programs("/opt/ie/IExplore.exe", "", "", false);
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"connect IEXPLORE WWW_OpenURL", "start /opt/ie/IExplore.exe [" + Page + "] in /opt/ie",
                           "close"}));
 }
 
 TEST_F(Launch, Other_Programs_Are_Never_Asked_Through_DDE) {
     Programs("/opt/nav/netscape3.exe", "", "", false);
-    Open_Page_In(Environment({"NETSCAPE3", "NETSCAPE"}), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment({"NETSCAPE3", "NETSCAPE"}), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"start /opt/nav/netscape3.exe [" + Page + "] in /opt/nav", "close"}));
 }
 
 TEST_F(Launch, Two_Browsers_Of_The_Same_Service_Are_Both_Started) {
     Programs("/a/iexplore.exe", "/b/iexplore.exe", "", true);
-    Open_Page_In(Environment({"IEXPLORE"}), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment({"IEXPLORE"}), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"start /a/iexplore.exe [" + Page + "] in /a", "start /b/iexplore.exe [" + Page + "] in /b",
                           "close"}));
 }
 
 TEST_F(Launch, Both_Browsers_Are_Used_Only_When_Checked) {
     Programs("/usr/bin/firefox", "/usr/bin/chromium", "", false);
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"start /usr/bin/firefox [" + Page + "] in /usr/bin", "close"}));
 
     Log.clear();
     Options.Set_Checked(TCheck_Box::UseBothBrowsers, true);
-    Open_Page_In(Environment({"NETSCAPE"}), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment({"NETSCAPE"}), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"start /usr/bin/firefox [" + Page + "] in /usr/bin",
                           "start /usr/bin/chromium [" + Page + "] in /usr/bin", "close"}));
 }
 
 TEST_F(Launch, An_Empty_Second_Browser_Opens_The_Page_With_The_Desktop_Program) {
     Programs("/usr/bin/firefox", "", "", true);
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"start /usr/bin/firefox [" + Page + "] in /usr/bin", "default .html",
                           "start /usr/bin/viewer [" + Page + "] in /usr/bin", "close"}));
 }
 
 TEST_F(Launch, The_Default_Kind_Uses_The_Desktop_Program_And_Falls_Back_To_Its_Opener) {
     Programs("/usr/bin/firefox", "", "/usr/bin/editor", false);
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Default, "/srv/notes.TXT");
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Default, "/srv/notes.TXT"));
     EXPECT_EQ(Log, (Calls{"default .TXT", "start /usr/bin/viewer [/srv/notes.TXT] in /usr/bin", "close"}));
 
     Log.clear();
     Default_Program.clear();
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Default, "/srv/help.html#Options");
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Default, "/srv/help.html#Options"));
     EXPECT_EQ(Log, (Calls{"default .html", "start xdg-open [/srv/help.html#Options] in ", "close"}));
 }
 
 TEST_F(Launch, The_Editor_Kind_Uses_The_Editor) {
     Programs("/usr/bin/firefox", "", "/opt/edit/bin/htmledit", false);
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Editor, Page);
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Editor, Page));
     EXPECT_EQ(Log, (Calls{"start /opt/edit/bin/htmledit [" + Page + "] in /opt/edit/bin", "close"}));
 }
 
 TEST_F(Launch, A_Named_Program_That_Does_Not_Start_Is_Reported_And_The_Second_Browser_Still_Tried) {
     Programs("/opt/one/browser", "/opt/two/browser2", "", true);
     Launcher->Failing = {"/opt/one/browser"};
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"start /opt/one/browser [" + Page + "] in /opt/one",
                           "start /opt/two/browser2 [" + Page + "] in /opt/two", "close"}));
-    const auto messages = Presenter->Messages();
+    const auto messages = Notices;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Caption, "Application Not Started");
     EXPECT_EQ(messages[0].Text,
               "Failed to start requested application; /opt/one/browser for file /srv/my site/index.html "
               "(there is no such file). Choose the program in Options / Applications.");
-    EXPECT_EQ(messages[0].Kind, TMessage_Kind::Warning);
 }
 
 TEST_F(Launch, Without_A_Program_Set_The_Desktops_Browser_Is_Used_And_A_Failure_Is_Shown) {
     // No browser or editor set: the desktop's program for ".html" files,
     // never the opener that fails out of sight.
     Programs("", "", "", false);
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Editor, Page);
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Editor, Page));
     EXPECT_EQ(Log, (Calls{"default .html", "start /usr/bin/viewer [" + Page + "] in /usr/bin", "close"}));
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_TRUE(Notices.empty());
 
     Log.clear();
     Launcher->Failing = {"/usr/bin/viewer", "xdg-open"};
-    Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page);
+    Keep(Open_Page_In(Environment(), TLaunch_Kind::Launch_Browsers, Page));
     EXPECT_EQ(Log, (Calls{"default .html", "start /usr/bin/viewer [" + Page + "] in /usr/bin", "close"}));
 
     Log.clear();
     Default_Program.clear();
-    Open_In_First_Browser(Environment(), "https://www.tallow.example/brindle/");
+    Keep(Open_In_First_Browser(Environment(), "https://www.tallow.example/brindle/"));
     EXPECT_EQ(Log, (Calls{"default .html", "close"}));
 
-    const auto messages = Presenter->Messages();
+    const auto messages = Notices;
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].Caption, "Application Not Started");
     EXPECT_EQ(
@@ -205,7 +206,7 @@ TEST_F(Launch, Without_A_Program_Set_The_Desktops_Browser_Is_Used_And_A_Failure_
 
 TEST_F(Launch, The_First_Browser_Alone_Opens_Help_Whatever_Use_Both_Says) {
     Programs("/opt/Netscape/netscape.exe", "/usr/bin/chromium", "", true);
-    Open_In_First_Browser(Environment({"NETSCAPE"}), "/opt/brindle/brindle.html#Options");
+    Keep(Open_In_First_Browser(Environment({"NETSCAPE"}), "/opt/brindle/brindle.html#Options"));
     EXPECT_EQ(Log, (Calls{"connect NETSCAPE WWW_OpenURL",
                           "request /opt/brindle/brindle.html#Options,,0xFFFFFFFF,0x1,,,, 10000", "close",
                           "connect NETSCAPE WWW_Activate", "close"}));

@@ -5,8 +5,7 @@
 #include "support/temp_folder.h"
 #include "options/options.h"
 #include "options/options_file.h"
-#include "site/site_exploration.h"
-#include "support/recording_presenter.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 namespace {
@@ -65,7 +64,8 @@ protected:
     }
 
     test_support::TTemp_Folder Folder;
-    TScoped_Recording_Presenter Presenter;
+    /// What the listings made had to tell the user.
+    std::vector<TNotice> Notices;
     TOptions Options;
     TSite_Exploration Site;
     TText_Sink Sink;
@@ -93,8 +93,8 @@ TEST_F(Site_Listing_Test, Indents_Six_Spaces_Per_Level_Strikes_Missing_And_Itali
         {Plain("      #top")},
     };
     expected.insert(expected.end(), body.begin(), body.end());
-    EXPECT_EQ(Site_Listing(Site, Options), expected);
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_EQ(Site_Listing(Site, Options, Notices), expected);
+    EXPECT_TRUE(Notices.empty());
 }
 
 TEST_F(Site_Listing_Test, Right_After_An_Exploration_Lists_Exactly_The_Tree) {
@@ -109,7 +109,7 @@ TEST_F(Site_Listing_Test, Right_After_An_Exploration_Lists_Exactly_The_Tree) {
     Options.Set_Number(TNumber_Option::Depth, 2);
     Explore(a);
 
-    const Lines listing = Site_Listing(Site, Options);
+    const Lines listing = Site_Listing(Site, Options, Notices);
     ASSERT_EQ(listing.size(), Sink.Nodes.size() + 3);
     for (std::size_t i = 0; i < Sink.Nodes.size(); ++i) EXPECT_EQ(Print_Line_Text(listing[i + 3]), Sink.Nodes[i]);
 }
@@ -119,7 +119,7 @@ TEST_F(Site_Listing_Test, A_Missing_Root_Prints_The_Header_And_The_Root_Struck_O
     Explore(root);
     Lines expected = Header(root);
     expected.push_back({Struck(root)});
-    EXPECT_EQ(Site_Listing(Site, Options), expected);
+    EXPECT_EQ(Site_Listing(Site, Options, Notices), expected);
 }
 
 TEST_F(Site_Listing_Test, A_Page_The_Exploration_Did_Not_Reach_Ends_The_Listing_With_A_Report) {
@@ -133,28 +133,28 @@ TEST_F(Site_Listing_Test, A_Page_The_Exploration_Did_Not_Reach_Ends_The_Listing_
     Lines expected = Header(a);
     expected.push_back({Plain(a + " (A)")});
     expected.push_back({Plain("      b.html (B)")});
-    EXPECT_EQ(Site_Listing(Site, Options), expected);
-    const auto messages = Presenter->Messages();
+    EXPECT_EQ(Site_Listing(Site, Options, Notices), expected);
+    const auto messages = Notices;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Caption, "Continuing after Exception");
     EXPECT_EQ(messages[0].Text, "Exception handled at 3/900: Aborting Print. Site Print Failure");
 
     // The whole listing is not to be had, and saying so reports nothing.
     EXPECT_EQ(Whole_Site_Listing(Site, Options), std::nullopt);
-    EXPECT_EQ(Presenter->Messages().size(), 1u);
+    EXPECT_EQ(Notices.size(), 1u);
     // Explored again with the new depth, it is the listing itself.
     ASSERT_TRUE(Site.Begin_Scan());
     Site.Execute(Sink, Options);
     const std::optional<Lines> whole = Whole_Site_Listing(Site, Options);
     ASSERT_TRUE(whole);
-    EXPECT_EQ(*whole, Site_Listing(Site, Options));
-    EXPECT_EQ(Presenter->Messages().size(), 1u);
+    EXPECT_EQ(*whole, Site_Listing(Site, Options, Notices));
+    EXPECT_EQ(Notices.size(), 1u);
 }
 
 TEST_F(Site_Listing_Test, A_Repeated_Missing_Page_Is_Struck_Out) {
     const std::string a = Page("a.html", "A", "<A HREF=gone.html>1</A> <A HREF=sub/../gone.html>2</A>");
     Explore(a);
-    const Lines listing = Site_Listing(Site, Options);
+    const Lines listing = Site_Listing(Site, Options, Notices);
     ASSERT_EQ(listing.size(), 6u);
     EXPECT_EQ(listing[4], (TPrint_Line{Plain("      "), Struck("gone.html")}));
     EXPECT_EQ(listing[5], (TPrint_Line{Plain("      "), Struck("sub/../gone.html")}));

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 namespace brindle {
 

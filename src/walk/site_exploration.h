@@ -25,8 +25,8 @@
 #include "core/text_map.h"
 #include "inspection/error_log.h"
 #include "inspection/html_page.h"
-#include "site/expanded_url.h"
-#include "site/node_icon.h"
+#include "links/expanded_url.h"
+#include "walk/node_icon.h"
 
 namespace brindle {
 
@@ -104,6 +104,11 @@ public:
     /// The pages are handed over to the page list (renamed: the exploration
     /// renamed the files it walked).
     virtual void Update_Page_List(THTML_Page_List& /*pages*/, bool /*renamed*/) {}
+    /// Something the user must be told in a box of its own, on the exploring
+    /// thread, at the moment the walk meets it: a page whose file cannot be
+    /// accessed, a file that could not be renamed, an exception the walk
+    /// carried on after. The application shows it and the walk waits.
+    virtual void Notice(const TNotice& notice) = 0;
 };
 
 /// A sink that takes every node alike, as a text and an icon under its parent:
@@ -126,6 +131,10 @@ public:
                        bool visible) final {
         Add_Node(parent, text, icon, visible);
     }
+
+    /// Keeps the notices, in the order they came.
+    void Notice(const TNotice& notice) override { Notices.push_back(notice); }
+    std::vector<TNotice> Notices;
 
 protected:
     /// Adds one node as the last child of parent and gives its handle.
@@ -275,7 +284,9 @@ private:
     void Judge_Anchor_References(THtml_Page& page);
     /// The same for every page.
     void Judge_Anchor_References();
-    THtml_Page& Page_For(const TExpanded_URL& link, const TInspection_Settings& settings);
+    /// The page of link: the one read before, else the one read ahead, else
+    /// read now. The notices of a page read or read again go to the sink.
+    THtml_Page& Page_For(TExploration_Sink& sink, const TExpanded_URL& link, const TInspection_Settings& settings);
     /// The pause of a slowed walk, cut short once it is no longer slowed or is stopped.
     void Pause_While_Slowed() const;
     /// Waits while the walk is held and not asked to stop.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/first_index.h"
-#include "site/expanded_url.h"
+#include "links/expanded_url.h"
 
 namespace brindle {
 

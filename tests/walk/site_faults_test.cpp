@@ -25,7 +25,7 @@
 #include <system_error>
 #include <thread>
 
-#include "site/exploration_fixture.h"
+#include "walk/exploration_fixture.h"
 #include "support/child_process.h"
 
 // g++ takes the malloc below and the free of the deletes for a mismatch once
@@ -153,6 +153,28 @@ TEST_F(Site_Faults, Links_Between_Every_Pair_Of_Pages_Read_Each_Page_Once) {
     EXPECT_EQ(nodes.size(), static_cast<std::size_t>(1 + Count * Count));
 }
 
+TEST_F(Site_Faults, A_Page_Whose_File_Cannot_Be_Looked_At_Is_Told_To_The_Sink_When_Walked) {
+    // The engine shows no box: the page keeps a notice, and the walk hands it
+    // to the sink as it comes to the page, after the page before it.
+    const std::string locked = Page("locked/a.htm", "A", "");
+    const std::string root = Page("index.htm", "Home", "<A HREF=b.htm>b</A><A HREF=locked/a.htm>a</A>");
+    Page("b.htm", "B", "");
+    std::filesystem::permissions(Folder.Path("locked"), std::filesystem::perms::none);
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    // Permissions do not bind the superuser: under root this looks as nobody.
+    const bool told = test::Holds_Unprivileged([&] {
+        Explore(root);
+        const std::string warning =
+            "Brindle trapped an exception accessing " + locked + " possibly due to competing Explore processes.";
+        return Sink.Notices == std::vector<TNotice>{{"Error opening file", warning}} && Sink.Walked.size() == 3 &&
+               Sink.Walked[2]->Path == locked && Sink.Walked[2]->Log.Notices() == Sink.Notices;
+    });
+    std::filesystem::permissions(Folder.Path("locked"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(told);
+}
+
 TEST_F(Site_Faults, A_Page_Too_Large_For_The_Memory_Left_Is_That_Pages_Problem) {
     // The large page fails at its first large allocation; the pages after it
     // are read as ever.
@@ -178,7 +200,7 @@ TEST_F(Site_Faults, A_Page_Too_Large_For_The_Memory_Left_Is_That_Pages_Problem) 
     EXPECT_EQ(page.Log.Messages()[0]->Level, TMessage_Level::System);
     EXPECT_EQ(page.Log.Messages()[0]->Text, "Unable to inspect " + large + ": not enough memory");
     EXPECT_EQ(page.Total_Size, page.Size);
-    EXPECT_TRUE(Presenter->Messages().empty()) << "nothing to report beyond the page's own log";
+    EXPECT_TRUE(Sink.Notices.empty()) << "nothing to report beyond the page's own log";
 
     // With the memory back, the same page is read again in full.
     Site.Drop_All_Pages();
@@ -281,9 +303,9 @@ TEST_F(Site_Faults, An_Exploration_Ended_By_An_Exception_Is_Not_Complete) {
     EXPECT_FALSE(Site.Exploring());
     ASSERT_EQ(sink.Statuses.size(), 1u);
     EXPECT_EQ(sink.Statuses[0].rfind(Terminated_Status, 0), 0u) << sink.Statuses[0];
-    ASSERT_EQ(Presenter->Messages().size(), 1u);
-    EXPECT_EQ(Presenter->Messages()[0].Caption, "Continuing after Exception");
-    EXPECT_NE(Presenter->Messages()[0].Text.find("tree full"), std::string::npos);
+    ASSERT_EQ(sink.Notices.size(), 1u);
+    EXPECT_EQ(sink.Notices[0].Caption, "Continuing after Exception");
+    EXPECT_NE(sink.Notices[0].Text.find("tree full"), std::string::npos);
 
     // The next exploration runs to its end and says so.
     const Rows nodes = Explore_Again();
@@ -323,7 +345,7 @@ TEST_F(Site_Faults, A_Rename_Run_Leaves_Files_Outside_The_Root_Folder_And_Other_
     EXPECT_EQ(Site.Rename_Candidates(0), planned);
     ASSERT_TRUE(Site.Begin_Rename(0));
     Explore_Again();
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_TRUE(Sink.Notices.empty());
     for (const char* name : {"site/index.html", "site/UPPER.html", "site/deeper/page.html"})
         EXPECT_TRUE(fs::exists(Folder.Path(name))) << name;
     for (const char* name :

@@ -10,8 +10,7 @@
 
 #include "support/temp_folder.h"
 #include "options/options.h"
-#include "site/site_exploration.h"
-#include "support/recording_presenter.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 
@@ -74,7 +73,6 @@ protected:
     }
 
     test_support::TTemp_Folder Folder;
-    TScoped_Recording_Presenter Presenter;
     TOptions Options;
     TSite_Exploration Site;
     TRecording_Sink Sink;

@@ -1,11 +1,11 @@
-#include "site/page_prefetch.h"
+#include "walk/page_prefetch.h"
 
 #include <chrono>
 #include <exception>
 #include <utility>
 
 #include "core/file_path.h"
-#include "site/url_file.h"
+#include "links/url_file.h"
 
 namespace brindle {
 

@@ -1,4 +1,4 @@
-#include "site/expanded_url.h"
+#include "links/expanded_url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/message_boxes.h"
+#include "messages/message_boxes.h"
 
 #include <gtest/gtest.h>
 

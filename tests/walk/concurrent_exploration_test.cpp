@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "site/exploration_fixture.h"
+#include "walk/exploration_fixture.h"
 
 namespace brindle {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "site/exploration_fixture.h"
+#include "walk/exploration_fixture.h"
 
 namespace brindle {
 namespace {

@@ -1,4 +1,4 @@
-#include "site/url_list.h"
+#include "links/url_list.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "site/site_exploration.h"
+#include "walk/site_exploration.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "site/exploration_fixture.h"
+#include "walk/exploration_fixture.h"
 
 namespace brindle {
 namespace {
@@ -283,8 +283,8 @@ TEST_F(Site_Exploration, An_Exception_Ends_The_Walk_And_Returns_To_Idle) {
     Site.Execute(sink, Options);
     EXPECT_FALSE(Site.Exploring());
     EXPECT_EQ(Site.Status(), "Site Exploration was Terminated early; 2 files with No Inspection comments.");
-    ASSERT_EQ(Presenter->Messages().size(), 1u);
-    EXPECT_EQ(Presenter->Messages()[0].Caption, "Continuing after Exception");
+    ASSERT_EQ(sink.Notices.size(), 1u);
+    EXPECT_EQ(sink.Notices[0].Caption, "Continuing after Exception");
     EXPECT_TRUE(Site.Begin_Scan()) << "the site must accept a new scan";
 }
 
@@ -340,7 +340,7 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_The_Walked_Page_Files_Both_Ways) {
               (Rows{"[page] " + new_root + " (Home)", "      [page] a.htm (A)", "      [page] c.html (C)",
                     "            [repeated] a.html", "      [page] sub/b (B)", "      [image] pic.gif"}));
     EXPECT_TRUE(Sink.Renamed);
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_TRUE(Sink.Notices.empty());
     for (const char* name : {"index.html", "a.html", "c.html", "sub/b", "pic.gif", "unlinked.htm"})
         EXPECT_TRUE(std::filesystem::exists(Folder.Path(name))) << name;
     for (const char* name : {"index.htm", "a.htm", "sub/b.html"})
@@ -368,7 +368,7 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_The_Walked_Page_Files_Both_Ways) {
     Explore_Again();
     EXPECT_FALSE(Sink.Renamed);
     EXPECT_TRUE(std::filesystem::exists(Folder.Path("a.htm")));
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_TRUE(Sink.Notices.empty());
 }
 
 TEST_F(Site_Exploration, Renaming_To_The_Extension_The_Pages_Have_Renames_Nothing_But_Reads_Every_Page) {
@@ -385,7 +385,7 @@ TEST_F(Site_Exploration, Renaming_To_The_Extension_The_Pages_Have_Renames_Nothin
     EXPECT_NE(Sink.Walked[0], before[0]);
     EXPECT_NE(Sink.Walked[1], before[1]);
     EXPECT_EQ(Folder.Read("a.html"), "<HTML><HEAD><TITLE>A</TITLE></HEAD><BODY></BODY></HTML>\n");
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_TRUE(Sink.Notices.empty());
 }
 
 TEST_F(Site_Exploration, A_Rename_Onto_A_Name_In_Use_Is_Refused_And_Both_Files_Stay) {
@@ -399,9 +399,9 @@ TEST_F(Site_Exploration, A_Rename_Onto_A_Name_In_Use_Is_Refused_And_Both_Files_S
     // The root keeps its name without a word; the walk then says it could
     // not rename it, and the same for the other page.
     EXPECT_EQ(Site.Root().Path, root);
-    EXPECT_TRUE(Presenter->Messages().empty());
+    EXPECT_TRUE(Sink.Notices.empty());
     Explore_Again();
-    const auto messages = Presenter->Messages();
+    const auto messages = Sink.Notices;
     ASSERT_EQ(messages.size(), 2u);
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const std::string page = Folder.Path(i == 0 ? "index.htm" : "a.htm");

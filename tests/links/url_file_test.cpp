@@ -1,4 +1,4 @@
-#include "site/url_file.h"
+#include "links/url_file.h"
 
 #include <gtest/gtest.h>
 

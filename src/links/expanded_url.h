@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "site/url_file.h"
+#include "links/url_file.h"
 
 namespace brindle {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "inspection/html_page.h"
-#include "options/inspection_settings.h"
+#include "inspection/inspection_settings.h"
 
 namespace brindle {
 

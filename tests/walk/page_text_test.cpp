@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/text_position.h"
-#include "site/exploration_fixture.h"
+#include "walk/exploration_fixture.h"
 
 namespace brindle {
 namespace {

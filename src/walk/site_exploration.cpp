@@ -1,4 +1,4 @@
-#include "site/site_exploration.h"
+#include "walk/site_exploration.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "options/options.h"
-#include "site/page_prefetch.h"
+#include "walk/page_prefetch.h"
 
 namespace brindle {
 
@@ -215,7 +215,7 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         try {
             settings = options.Make_Inspection_Settings();
         } catch (const std::exception& error) {
-            Report_Exception(error, Exploration_Area, Settings_Place);
+            sink.Notice(Exception_Notice(error, Exploration_Area, Settings_Place));
         }
         // The pages of a site link to the same files over and over: each is looked at once.
         const TFile_Facts_Cache file_facts;
@@ -241,7 +241,7 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         Prefetch = nullptr;
     } catch (const std::exception& error) {
         // One failure must not leave the site stuck in the exploring state.
-        Report_Exception(error, Exploration_Area, Exploration_Place);
+        sink.Notice(Exception_Notice(error, Exploration_Area, Exploration_Place));
         ended_early = true;
     }
 
@@ -260,20 +260,26 @@ void TSite_Exploration::Execute(TExploration_Sink& sink, const TOptions& options
         sink.Exploration_Finished(Last_Status);
         sink.Update_Page_List(Page_List, Renaming && Rename_To != 2);
     } catch (const std::exception& error) {
-        Report_Exception(error, Exploration_Area, Page_List_Place);
+        sink.Notice(Exception_Notice(error, Exploration_Area, Page_List_Place));
     }
     Renaming = false;
     Rename_To = 2;
     Rename_Plan.clear();
 }
 
-THtml_Page& TSite_Exploration::Page_For(const TExpanded_URL& link, const TInspection_Settings& settings) {
+THtml_Page& TSite_Exploration::Page_For(TExploration_Sink& sink, const TExpanded_URL& link,
+                                        const TInspection_Settings& settings) {
+    // A page read here, or read ahead, tells its notices as the walk comes to it.
+    const auto tell = [&sink](const THtml_Page& page) {
+        for (const TNotice& notice : page.Log.Notices()) sink.Notice(notice);
+    };
     const int index = Page_List.Index_Of(link.Path);
     if (index >= 0) {
         THtml_Page& known = Page_List.Item(static_cast<std::size_t>(index));
         if (known.Links_Released) {
             known.Load(settings);
             known.Unload();
+            tell(known);
         }
         return known;
     }
@@ -282,6 +288,7 @@ THtml_Page& TSite_Exploration::Page_For(const TExpanded_URL& link, const TInspec
         page = std::make_unique<THtml_Page>(link, settings);
         page->Unload();
     }
+    tell(*page);
     return Page_List.Add(std::move(page));
 }
 
@@ -394,7 +401,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     THtml_Page* found_page = walked_page;
     if (found_page == nullptr || found_page->Links_Released) {
         const auto reading_began = std::chrono::steady_clock::now();
-        found_page = &Page_For(link, settings);
+        found_page = &Page_For(sink, link, settings);
         Last_Page_Time = std::chrono::steady_clock::now() - reading_began;
     }
     THtml_Page& page = *found_page;
@@ -403,7 +410,10 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
     Visited.Set(walked_path, {depth, false, 0, 0});
     if (Renaming && page.Exists && walked_page == nullptr && Rename_Plan.contains(page.Path)) {
         const std::string old_path = page.Path;
-        if (page.Change_Extension(Rename_To) && page.Path != old_path) {
+        TNotice failure;
+        if (!page.Change_Extension(Rename_To, failure)) {
+            sink.Notice(failure);
+        } else if (page.Path != old_path) {
             Renamed_Files.emplace_back(old_path, page.Path);
             // A later link may name the file by its new name.
             Visited.Set(page.Path, {depth, false, 0, 0});

@@ -1,0 +1,21 @@
+// What the engine has to tell the user in a warning box of its own: a file
+// whose facts cannot be read, a file that could not be renamed, an exception
+// it carried on after, an options file it did not read. The engine never
+// shows one. It keeps each as data and hands it on (in the page's log, to the
+// exploration's sink, as a result), and the program shows it: the desktop
+// application in a warning box with this caption and text, brindle-check on
+// standard error as "Caption: Text".
+#pragma once
+
+#include <string>
+
+namespace brindle {
+
+struct TNotice {
+    std::string Caption;
+    std::string Text;
+
+    friend bool operator==(const TNotice&, const TNotice&) = default;
+};
+
+}  // namespace brindle
