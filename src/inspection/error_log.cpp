@@ -99,14 +99,15 @@ bool TError_Log::Refuse(bool located) {
     return true;
 }
 
-void TError_Log::Log(TMessage_Level level, std::string_view severity, std::string_view text,
-                     TKind_Code kind) {
+void TError_Log::Log(TMessage_Level level, std::string_view severity, std::string_view text, TKind_Code kind,
+                     std::vector<std::string> arguments) {
     if (Refuse(false)) return;
-    Add(std::make_shared<const TLogged_Message>(level, severity, text, kind));
+    Add(std::make_shared<const TLogged_Message>(level, severity, text, kind, std::move(arguments)));
 }
 
 void TError_Log::Log_At(const TText_Location& start, const TText_Location& finish, TMessage_Level level,
-                        std::string_view severity, std::string_view text, TKind_Code kind) {
+                        std::string_view severity, std::string_view text, TKind_Code kind,
+                        std::vector<std::string> arguments) {
     if (Refuse(true)) return;
     if (!Items.empty()) {
         const TLocated_Logged_Message* last = Items.back()->As_Located();
@@ -114,7 +115,8 @@ void TError_Log::Log_At(const TText_Location& start, const TText_Location& finis
             last->Text == text)
             return;
     }
-    Add(std::make_shared<const TLocated_Logged_Message>(start, finish, level, severity, text, kind));
+    Add(std::make_shared<const TLocated_Logged_Message>(start, finish, level, severity, text, kind,
+                                                        std::move(arguments)));
 }
 
 void TError_Log::Sort_By_Position() { brindle::Sort_By_Position(Items); }

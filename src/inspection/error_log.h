@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/notice.h"
@@ -77,8 +78,8 @@ inline constexpr TKind_Code No_Kind = 0xFF;
 class TLogged_Message {
 public:
     TLogged_Message(TMessage_Level level, std::string_view severity, std::string_view text,
-                    TKind_Code kind = No_Kind)
-        : Severity(severity), Text(text), Level(level), Kind(kind) {}
+                    TKind_Code kind = No_Kind, std::vector<std::string> arguments = {})
+        : Severity(severity), Text(text), Arguments(std::move(arguments)), Level(level), Kind(kind) {}
     virtual ~TLogged_Message() = default;
 
     /// The located message this is, or null.
@@ -87,6 +88,9 @@ public:
     /// The label shown as severity: a level label or a word such as "Browser".
     const std::string Severity;
     const std::string Text;
+    /// What the text was made of beside its kind (names, numbers), in the
+    /// order the kind's text takes them; empty for a message without a kind.
+    const std::vector<std::string> Arguments;
     const TMessage_Level Level;
     /// The kind the message was logged as, or No_Kind.
     const TKind_Code Kind;
@@ -96,8 +100,9 @@ public:
 class TLocated_Logged_Message final : public TLogged_Message {
 public:
     TLocated_Logged_Message(const TText_Location& start, const TText_Location& finish, TMessage_Level level,
-                            std::string_view severity, std::string_view text, TKind_Code kind = No_Kind)
-        : TLogged_Message(level, severity, text, kind), Start(start), Finish(finish) {}
+                            std::string_view severity, std::string_view text, TKind_Code kind = No_Kind,
+                            std::vector<std::string> arguments = {})
+        : TLogged_Message(level, severity, text, kind, std::move(arguments)), Start(start), Finish(finish) {}
 
     const TLocated_Logged_Message* As_Located() const noexcept override { return this; }
 
@@ -160,12 +165,13 @@ public:
 
     /// An unlocated message, subject to the limit.
     void Log(TMessage_Level level, std::string_view severity, std::string_view text,
-             TKind_Code kind = No_Kind);
+             TKind_Code kind = No_Kind, std::vector<std::string> arguments = {});
     /// A located message, subject to the limit and dropped when the last
     /// message is located at the same start offset with the same severity
     /// and text.
     void Log_At(const TText_Location& start, const TText_Location& finish, TMessage_Level level,
-                std::string_view severity, std::string_view text, TKind_Code kind = No_Kind);
+                std::string_view severity, std::string_view text, TKind_Code kind = No_Kind,
+                std::vector<std::string> arguments = {});
 
     /// Puts the messages in position order (see the free Sort_By_Position).
     void Sort_By_Position();

@@ -73,12 +73,55 @@ std::size_t Kind_Index_Of(const TLogged_Message& message) {
 
 const TKind_Row& Kind_Row_Of(const TLogged_Message& message) { return All_Kind_Rows[Kind_Index_Of(message)]; }
 
+std::string Message_Text(TKind_Code kind, std::span<const std::string> arguments) {
+    const auto argument = [&arguments](std::size_t i) -> std::string_view {
+        return i < arguments.size() ? std::string_view(arguments[i]) : std::string_view();
+    };
+    if (kind < Inspection_Kind_Count) {
+        std::string text(Message_Catalogue[kind].Text);
+        if (!argument(0).empty()) text.append(":").append(argument(0));
+        return text;
+    }
+    std::string text;
+    switch (static_cast<TComposed_Kind>(kind)) {
+        case TComposed_Kind::Not_Found: return Quoted_Reference("URL Not Found: URL ", argument(0));
+        case TComposed_Kind::Anchor_Not_Found:
+            return Quoted_Reference("Anchor name not found in page at URL ", argument(0));
+        case TComposed_Kind::Browser:
+            text = "<";
+            Append_Upper(text, argument(0));
+            text.append("> tag will be ignored by ").append(argument(1)).append(" and earlier versions");
+            return text;
+        case TComposed_Kind::Enclosing:
+            text = "Element <";
+            Append_Upper(text, argument(0));
+            if (argument(1).empty()) return text.append("> enclosing free text is non-standard HTML");
+            text.append("> enclosing <");
+            Append_Upper(text, argument(1));
+            return text.append("> is non-standard HTML");
+        case TComposed_Kind::Attribute:
+            text = "Attribute ";
+            Append_Upper(text, argument(1));
+            text.append(" for <");
+            Append_Upper(text, argument(0));
+            return text.append("> is non-standard HTML");
+        case TComposed_Kind::Download_Time:
+            text = "Typical download time (at ";
+            text.append(argument(0)).append(") will be ").append(argument(1));
+            text.append(" seconds. Total download size (including images) is ").append(argument(2));
+            return text.append(" bytes");
+    }
+    return text;
+}
+
 std::string Not_Found_Text(std::string_view reference) {
-    return Quoted_Reference("URL Not Found: URL ", reference);
+    const std::string arguments[] = {std::string(reference)};
+    return Message_Text(Kind_Code(TComposed_Kind::Not_Found), arguments);
 }
 
 std::string Anchor_Not_Found_Text(std::string_view reference) {
-    return Quoted_Reference("Anchor name not found in page at URL ", reference);
+    const std::string arguments[] = {std::string(reference)};
+    return Message_Text(Kind_Code(TComposed_Kind::Anchor_Not_Found), arguments);
 }
 
 THTML_Error_Log::THTML_Error_Log(const TInspection_Settings& settings) : TError_Log(settings.Log_Settings) {
@@ -117,14 +160,9 @@ void THTML_Error_Log::Log_Kind_At(TInspection_Kind kind, const TText_Location& s
     // A kind counts as reported even when the limit or the repeat test then drops it.
     Reported_Kinds[Index_Of(kind)] = true;
     if (Refuse(true)) return;
-    if (extra.empty()) {
-        Log_At(start, finish, row.Level, Level_Name(row.Level), row.Text, Kind_Code(kind));
-        return;
-    }
-    std::string text(row.Text);
-    text.push_back(':');
-    text.append(extra);
-    Log_At(start, finish, row.Level, Level_Name(row.Level), text, Kind_Code(kind));
+    std::vector<std::string> arguments;
+    if (!extra.empty()) arguments.emplace_back(extra);
+    Log_Composed_At(start, finish, row.Level, Level_Name(row.Level), Kind_Code(kind), std::move(arguments));
 }
 
 void THTML_Error_Log::Log_Kind(TInspection_Kind kind) {
@@ -134,12 +172,19 @@ void THTML_Error_Log::Log_Kind(TInspection_Kind kind) {
     Log(row.Level, Level_Name(row.Level), row.Text, Kind_Code(kind));
 }
 
+void THTML_Error_Log::Log_Composed_At(const TText_Location& start, const TText_Location& finish,
+                                      TMessage_Level level, std::string_view severity, TKind_Code kind,
+                                      std::vector<std::string> arguments) {
+    const std::string text = Message_Text(kind, arguments);
+    Log_At(start, finish, level, severity, text, kind, std::move(arguments));
+}
+
 void THTML_Error_Log::Log_Not_Found(std::string_view reference, const TText_Location& start,
                                     const TText_Location& finish) {
     Missing.push_back({TMissing_Kind::Target, std::string(reference), start, finish});
     if (!Broken_Links_On || Refuse(true)) return;
-    Log_At(start, finish, TMessage_Level::Warning, "Error", Not_Found_Text(reference),
-           Kind_Code(TComposed_Kind::Not_Found));
+    Log_Composed_At(start, finish, TMessage_Level::Warning, "Error", Kind_Code(TComposed_Kind::Not_Found),
+                    {std::string(reference)});
 }
 
 void THTML_Error_Log::Keep_Missing_Anchor(std::string_view reference, const TText_Location& start,
@@ -151,52 +196,38 @@ void THTML_Error_Log::Log_Anchor_Not_Found(std::string_view reference, const TTe
                                            const TText_Location& finish) {
     Missing.push_back({TMissing_Kind::Anchor, std::string(reference), start, finish});
     if (!Broken_Links_On || Refuse(true)) return;
-    Log_At(start, finish, TMessage_Level::Warning, "Error", Anchor_Not_Found_Text(reference),
-           Kind_Code(TComposed_Kind::Anchor_Not_Found));
+    Log_Composed_At(start, finish, TMessage_Level::Warning, "Error", Kind_Code(TComposed_Kind::Anchor_Not_Found),
+                    {std::string(reference)});
 }
 
 void THTML_Error_Log::Log_Browser(std::string_view tag_name, std::string_view browser_text,
                                   const TText_Location& start, const TText_Location& finish) {
     if (Refuse(true)) return;
-    std::string text = "<";
-    Append_Upper(text, tag_name);
-    text.append("> tag will be ignored by ").append(browser_text).append(" and earlier versions");
-    Log_At(start, finish, TMessage_Level::Warning, "Browser", text, Kind_Code(TComposed_Kind::Browser));
+    Log_Composed_At(start, finish, TMessage_Level::Warning, "Browser", Kind_Code(TComposed_Kind::Browser),
+                    {std::string(tag_name), std::string(browser_text)});
 }
 
 void THTML_Error_Log::Log_Enclosing(std::string_view outer_name, std::string_view inner_name,
                                     const TText_Location& start, const TText_Location& finish) {
     if (Refuse(true)) return;
-    std::string text = "Element <";
-    Append_Upper(text, outer_name);
-    if (inner_name.empty()) {
-        text.append("> enclosing free text is non-standard HTML");
-    } else {
-        text.append("> enclosing <");
-        Append_Upper(text, inner_name);
-        text.append("> is non-standard HTML");
-    }
-    Log_At(start, finish, TMessage_Level::Warning, "Warning", text, Kind_Code(TComposed_Kind::Enclosing));
+    Log_Composed_At(start, finish, TMessage_Level::Warning, "Warning", Kind_Code(TComposed_Kind::Enclosing),
+                    {std::string(outer_name), std::string(inner_name)});
 }
 
 void THTML_Error_Log::Log_Attribute(std::string_view tag_name, std::string_view attribute_name,
                                     const TText_Location& start, const TText_Location& finish) {
     if (Refuse(true)) return;
-    std::string text = "Attribute ";
-    Append_Upper(text, attribute_name);
-    text.append(" for <");
-    Append_Upper(text, tag_name);
-    text.append("> is non-standard HTML");
-    Log_At(start, finish, TMessage_Level::Warning, "Warning", text, Kind_Code(TComposed_Kind::Attribute));
+    Log_Composed_At(start, finish, TMessage_Level::Warning, "Warning", Kind_Code(TComposed_Kind::Attribute),
+                    {std::string(tag_name), std::string(attribute_name)});
 }
 
 void THTML_Error_Log::Log_Time(std::int32_t size, std::int32_t bits_per_second, std::int32_t seconds) {
     if (Refuse(false)) return;
-    std::string text = "Typical download time (at ";
-    text.append(std::to_string(bits_per_second)).append(") will be ").append(std::to_string(seconds));
-    text.append(" seconds. Total download size (including images) is ").append(std::to_string(size));
-    text.append(" bytes");
-    Log(TMessage_Level::Warning, "Time", text, Kind_Code(TComposed_Kind::Download_Time));
+    std::vector<std::string> arguments = {std::to_string(bits_per_second), std::to_string(seconds),
+                                          std::to_string(size)};
+    const TKind_Code kind = Kind_Code(TComposed_Kind::Download_Time);
+    const std::string text = Message_Text(kind, arguments);
+    Log(TMessage_Level::Warning, "Time", text, kind, std::move(arguments));
 }
 
 }  // namespace brindle

@@ -164,6 +164,18 @@ struct TMissing_Reference {
     TText_Location Finish;
 };
 
+/// The text of a message of a catalogue or composed kind, made from its
+/// arguments: every message text of the log is made here.
+///   a catalogue kind        its text, then ":" and the first argument if any
+///   Not_Found               reference
+///   Anchor_Not_Found        reference
+///   Browser                 tag name, browser text
+///   Enclosing               outer tag name, inner tag name (empty: free text)
+///   Attribute               tag name, attribute name
+///   Download_Time           bits per second, seconds, size in bytes
+/// Names are shown in upper case. A missing argument reads as empty.
+std::string Message_Text(TKind_Code kind, std::span<const std::string> arguments);
+
 /// The text of the message for a link whose file is not there.
 std::string Not_Found_Text(std::string_view reference);
 /// The text of the message for a link whose anchor name is not there.
@@ -248,6 +260,9 @@ public:
     bool Reported(TInspection_Kind kind) const { return Reported_Kinds[static_cast<std::size_t>(kind)]; }
 
 private:
+    /// A located message of kind whose text Message_Text makes of arguments.
+    void Log_Composed_At(const TText_Location& start, const TText_Location& finish, TMessage_Level level,
+                         std::string_view severity, TKind_Code kind, std::vector<std::string> arguments);
     bool Switched_On(TMessage_Level level) const {
         return Settings().Level_Switches[static_cast<std::size_t>(level)];
     }
