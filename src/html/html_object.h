@@ -214,6 +214,17 @@ public:
     TTag_Attribute_List& Attributes() { return Attribute_List; }
     const TTag_Attribute_List& Attributes() const { return Attribute_List; }
 
+    /// Makes an object that refers to its name (Create_Viewing_Html_Object)
+    /// stand for another element: the id and name given, no attributes. The
+    /// room of its attribute list is kept, so that one object can serve every
+    /// tag of a page in turn without allocating for each.
+    void Reuse_For(TTag_Id tag_id, std::string_view name) noexcept {
+        Id = tag_id;
+        Name_View = name;
+        Present = {};
+        Attribute_List.Clear();
+    }
+
     /// This object as a simple one, or nullptr when it is compound.
     virtual TSimple_Tag_Object* As_Simple() { return nullptr; }
     virtual const TSimple_Tag_Object* As_Simple() const { return nullptr; }

@@ -94,6 +94,8 @@ public:
     const TTag_Attribute_Value& Item(std::size_t index) const { return Items.at(index); }
     std::size_t Count() const { return Items.size(); }
     bool Is_Empty() const { return Items.empty(); }
+    /// Drops every attribute, keeping the room for the next tag's.
+    void Clear() noexcept { Items.clear(); }
 
     /// The first attribute with the id, or nullptr when none has it.
     const TTag_Attribute_Value* Locate(TAttribute_Id id) const;
