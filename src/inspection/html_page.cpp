@@ -277,7 +277,7 @@ private:
     /// The children the open elements may not hold, in the order of Open.
     std::vector<TContent_Child> Refused;
     /// The object each start tag is checked in, in turn.
-    TSimple_Tag_Object Element{Tag_Unknown, std::string_view(), TName_Viewing{}, nullptr};
+    THtml_Object Element{Tag_Unknown, std::string_view()};
 };
 
 /// The links pass (anchor states, the total size, the facts for the document

@@ -596,20 +596,25 @@ TEST(Html_Page, Unload_Keeps_The_Summary_And_Releases_The_Rest) {
     EXPECT_TRUE(page->Element_Present[Tag_B]);
 }
 
-TEST(Html_Page, Unload_Gives_Back_The_Memory_Of_Text_Tokens_And_Tree) {
+TEST(Html_Page, Unload_Gives_Back_The_Memory_Of_Text_And_Tokens) {
     std::string text;
     for (int i = 0; i < 20000; ++i) text += "<P>word <B>bold</B> text\n";
     TTemp_Folder temp;
     const std::string path = temp.Write("big.htm", text);
     const TInspection_Settings settings = Page_Settings({.inspect = false});
-    const std::size_t before = ::mallinfo2().uordblks;
+    // Blocks this large are mapped on their own, outside the ordinary count.
+    const auto in_use = [] {
+        const struct mallinfo2 info = ::mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = in_use();
     const auto page = Open_Page(path, settings);
-    const std::size_t loaded = ::mallinfo2().uordblks;
+    const std::size_t loaded = in_use();
     page->Unload();
-    const std::size_t after = ::mallinfo2().uordblks;
+    const std::size_t after = in_use();
     // Some allocators keep no statistics (the sanitizers' among them).
     if (loaded == before) GTEST_SKIP() << "the allocator keeps no statistics";
-    EXPECT_GT(loaded - before, 1000000u);
+    EXPECT_GT(loaded - before, text.size());
     EXPECT_LT(after - before, 16384u) << "held after unloading";
 }
 

@@ -41,7 +41,7 @@ struct TChecked_Fragment {
     THTML_Error_Log Log{Settings};
     TURL_List Links;
     TAnchor_List Anchors;
-    THtml_Object_List Objects;
+    std::vector<THtml_Object> Objects;
     TPage_Analysis Analysis{Lines, Log, Links, Anchors, Path, Settings};
 
     TChecked_Fragment(std::string_view html, const TInspection_Settings& settings)
@@ -50,7 +50,7 @@ struct TChecked_Fragment {
     void Check_Start_Tags() {
         for (const TToken& token : Tokens) {
             if (token.Token_Type() != TToken_Type::Start_Tag) continue;
-            THtml_Object& element = Objects.Add(Create_Html_Object(token.Tag_Id(), token.Name()));
+            THtml_Object& element = Objects.emplace_back(token.Tag_Id(), token.Name());
             if (token.Has_Attributes())
                 Parse_Attributes(Analysis, token, element);
             else
@@ -61,9 +61,9 @@ struct TChecked_Fragment {
     /// Each element as its name followed by its attributes, "NAME=[value]".
     std::vector<std::string> Element_Rows() const {
         std::vector<std::string> rows;
-        for (const auto& element : Objects) {
-            std::string row(element->Name());
-            for (const TTag_Attribute_Value& attribute : element->Attributes())
+        for (const THtml_Object& element : Objects) {
+            std::string row(element.Name());
+            for (const TTag_Attribute_Value& attribute : element.Attributes())
                 row.append(" ").append(attribute.Name()).append("=[").append(attribute.Value()).append("]");
             rows.push_back(row);
         }
