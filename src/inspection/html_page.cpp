@@ -145,10 +145,10 @@ struct TOpen_Element {
 /// element opened inside it is finished. An element whose partner lies beyond
 /// that of the element around it (tags closed out of order) therefore holds
 /// the tokens up to its own partner, and the element around it ends with it.
-/// No tree is kept: the walk holds the elements it is in, and of their
-/// children only the few the content check refuses, so its memory stays
-/// with the depth of the page, not its size. An element object is made for
-/// each start tag in one reused object, for the checks of that tag alone.
+/// No tree is kept: the walk holds the elements it is in and, of their
+/// children, only those the content check refuses, so its memory goes with
+/// the depth of the page and its findings, not its size. Every start tag is
+/// checked in one element object, reused from tag to tag.
 class TPage_Walk {
 public:
     TPage_Walk(THtml_Page& page, const TInspection_Settings& settings, TElement_Observer* observer)
