@@ -4,8 +4,8 @@
 // that reads nothing gives the constant to take off. Prints, per page, the
 // peak above that constant and its ratio to the page's size; then, for the
 // first size, where the memory goes: the bytes the allocator holds once the
-// page is split into lines, once those are tokenized, and while the element
-// tree stands, each per byte of the page.
+// page is split into lines, once those are tokenized, and once the page is
+// loaded (its links, anchor names and log besides), each per byte of the page.
 //
 // Usage: page_memory_bench [MB ...]   (default 10 20 40)
 #include <malloc.h>
@@ -72,7 +72,7 @@ struct TMeasure {
     // Bytes the allocator holds at each stage (the breakdown only).
     double Lines = 0;
     double Tokens = 0;
-    double Tree = 0;
+    double Rest = 0;
 };
 
 /// The bytes the C library's allocator has handed out and not had back.
@@ -156,10 +156,10 @@ int Run(const std::vector<std::int64_t>& sizes) {
 
     // Where the memory goes, stage by stage, as a page's loading makes them.
     std::printf(
-        "\nbytes held per byte of a %lld MB page: by its lines, by its tokens besides, by its\n"
-        "element tree besides (with the links and log); the allocator's own count\n",
+        "\nbytes held per byte of a %lld MB page: by its lines, by its tokens besides, by the\n"
+        "rest of the loaded page besides (links, anchor names, log); the allocator's own count\n",
         static_cast<long long>(sizes.front()));
-    std::printf("%-16s %8s %8s %8s %8s\n", "shape", "lines", "tokens", "tree", "total");
+    std::printf("%-16s %8s %8s %8s %8s\n", "shape", "lines", "tokens", "rest", "total");
     for (const TShape& shape : shapes) {
         Write_Page(page_path, shape, sizes.front() * Megabyte);
         const auto page_bytes = static_cast<double>(std::filesystem::file_size(page_path));
@@ -176,15 +176,15 @@ int Run(const std::vector<std::int64_t>& sizes) {
             THTML_Error_Log log(settings);
             TToken_List tokens = Tokenize(lines, log);
             stages.Tokens = Bytes_In_Use() - before - stages.Lines;
-            // The tree: the whole page as loading builds it, less its lines and tokens.
+            // The rest: the whole page as loading leaves it, less its lines and tokens.
             const double before_page = Bytes_In_Use();
             THtml_Page page{TURL_File(page_path), settings};
-            stages.Tree = Bytes_In_Use() - before_page - stages.Lines - stages.Tokens;
+            stages.Rest = Bytes_In_Use() - before_page - stages.Lines - stages.Tokens;
             return stages;
         });
         std::printf("%-16s %8.1f %8.1f %8.1f %8.1f\n", shape.Name, measure.Lines / page_bytes,
-                    measure.Tokens / page_bytes, measure.Tree / page_bytes,
-                    (measure.Lines + measure.Tokens + measure.Tree) / page_bytes);
+                    measure.Tokens / page_bytes, measure.Rest / page_bytes,
+                    (measure.Lines + measure.Tokens + measure.Rest) / page_bytes);
         std::fflush(stdout);
     }
     std::filesystem::remove_all(folder);

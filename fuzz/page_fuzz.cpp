@@ -1,5 +1,5 @@
 // A page's whole inspection from arbitrary bytes: loading, tokenizing,
-// pairing, the element tree, every check, the links pass and unloading.
+// pairing, the element walk, every check, the links pass and unloading.
 #include <cstdint>
 
 #include "fuzz_support.h"

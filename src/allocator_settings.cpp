@@ -2,8 +2,8 @@
 // installed. jemalloc reads this text as it starts; MALLOC_CONF in the
 // environment still goes over it.
 //
-// A page's element tree is made and dropped as a whole: hundreds of objects
-// of a few sizes freed in a row. By default a thread keeps at most 200 free
+// A page's analysis makes and drops hundreds of small objects of a few
+// sizes in a row. By default a thread keeps at most 200 free
 // objects of a size for itself and hands the rest back to the shared arena,
 // only to fetch them again for the next page, and trims what it keeps every
 // 64 kB allocated. Caches eight times as large that are never trimmed keep a

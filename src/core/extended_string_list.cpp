@@ -163,21 +163,18 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     // agree with the lines as the editor saves them.
     std::vector<TLine> lines;
     std::vector<char> characters;
-    TInteger_List offsets;
-    std::int32_t offset = -1;
     const auto add_line = [&](const char* first, const char* last) {
-        const auto size = static_cast<std::size_t>(last - first);
-        lines.push_back(
-            {characters.size(), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size) + 1});
+        const auto size = static_cast<std::uint32_t>(last - first);
+        lines.push_back({static_cast<std::uint32_t>(characters.size()), size, size + 1});
         characters.insert(characters.end(), first, last);
         characters.push_back('\0');
-        offsets.Add(offset);
-        offset += static_cast<std::int32_t>(size) + 2;
     };
     // Counted first, so that every block is made at its size once: growing
     // them by doubling would hold up to three times their size at a time.
     std::size_t count = 0;
     Split_Lines(text, [&count](const char*, const char*) { ++count; });
+    // Lines are placed by 32-bit offsets: a text that does not fit cannot be held.
+    if (text.size() + count >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
     lines.reserve(count);
     characters.reserve(text.size() + count);
     Split_Lines(text, add_line);
@@ -195,7 +192,7 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     Holds_NUL = false;
     First = {static_cast<std::int32_t>(first), 1};
     Last = {static_cast<std::int32_t>(last), static_cast<std::int32_t>(Lines[last].Size)};
-    Offsets = std::move(offsets);
+    Offsets.Clear();
     Count_Characters();
 }
 
@@ -268,16 +265,23 @@ void TExtended_String_List::Set_Line(std::int32_t index, std::string text) {
 }
 
 void TExtended_String_List::Append_Elsewhere(TLine& line, const std::string& text) {
+    constexpr std::size_t Limit = std::numeric_limits<std::uint32_t>::max();
     const std::size_t size = line.Size + text.size();
-    if (size > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("line too long");
+    if (size > Limit) throw std::length_error("line too long");
     // Twice the room it needs, so that a line grown again and again moves
     // only now and then; its old place is left unused.
-    const std::size_t room = std::min<std::size_t>(size * 2, std::numeric_limits<std::uint32_t>::max());
+    const std::size_t room = std::min<std::size_t>(size * 2, Limit);
     const std::size_t begin = Text.size();
+    if (begin + room > Limit) throw std::length_error("text too long");
+    // The offsets no longer follow from where the lines stand once one moves.
+    if (Offsets.Count() == 0)
+        for (std::size_t i = 0; i < Lines.size(); ++i)
+            Offsets.Add(static_cast<std::int32_t>(Lines[i].Begin + i) - 1);
     Text.resize(begin + room);
     std::memcpy(Text.data() + begin, Text.data() + line.Begin, line.Size);
     std::memcpy(Text.data() + begin + line.Size, text.data(), text.size());
-    line = {begin, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(room)};
+    line = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size),
+            static_cast<std::uint32_t>(room)};
 }
 
 void TExtended_String_List::Clear() {

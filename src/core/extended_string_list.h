@@ -242,8 +242,17 @@ public:
     /// one byte: a location's column is not its position's.
     bool Counts_Characters() const { return !Line_Characters.empty(); }
 
-    /// One entry per line: the offset of the line's first character minus one.
-    const TInteger_List& Line_Offsets() const { return Offsets; }
+    /// The offset of the line's first character minus one, as loaded; -1 for
+    /// a line outside the list.
+    std::int32_t Line_Offset(std::int32_t line) const {
+        if (!Has_Line(line)) return -1;
+        // Until a line moves, the offsets follow from where the lines stand:
+        // each line as loaded is followed by one spare character, and each
+        // line end counts two.
+        if (Offsets.Count() == 0)
+            return static_cast<std::int32_t>(Lines[static_cast<std::size_t>(line)].Begin) + line - 1;
+        return Offsets.Item(line);
+    }
 
     /// The column of p as users count it: the number of the character that
     /// holds byte p.Column. Every column past the end of the line is one
@@ -264,15 +273,15 @@ public:
     /// p with its offset in the file, both as users count them.
     TText_Location Locate(TText_Position p) const {
         const std::int32_t column = Location_Column(p);
-        return {p.Line, column,
-                Has_Line(p.Line) && p.Line < Offsets.Count() ? Offsets.Item(p.Line) + column : -1};
+        return {p.Line, column, Has_Line(p.Line) ? Line_Offset(p.Line) + column : -1};
     }
 
 private:
     /// Where a line's characters stand in Text: Size of them from Begin, with
-    /// room for Room in all before the next line's.
+    /// room for Room in all before the next line's. A page holds one for every
+    /// few bytes, so Text is kept below 4 GB.
     struct TLine {
-        std::size_t Begin = 0;
+        std::uint32_t Begin = 0;
         std::uint32_t Size = 0;
         std::uint32_t Room = 0;
     };
@@ -336,6 +345,9 @@ private:
     TText_Position Last;   ///< Last_Position as loaded
     /// Some line was given a NUL after loading (loaded text never holds one).
     bool Holds_NUL = false;
+    /// The offset of every line, once they no longer follow from where the
+    /// lines stand (a line moved, or a text that counts characters); empty
+    /// until then.
     TInteger_List Offsets;
     /// How the bytes of a line as loaded count as characters: its leading
     /// bytes that are ASCII, and its entries in Block_Characters, which give

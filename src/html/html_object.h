@@ -1,11 +1,10 @@
-// Element objects and permitted content. The page analysis turns a page's
-// tokens into a tree of element objects: simple objects for elements without
-// an end tag, comments and free text, compound objects holding the objects
-// that stand directly inside them. The permitted-content table says, for each
-// element, which elements (and free text) may stand directly inside it; it is
-// built at compile time from the named element groups below, one of which
-// (Non_Text_Elements) also decides where an unclosed P ends. Building the tree
-// from tokens and checking it belong to the page, not to this module.
+// Element objects and permitted content. The page analysis checks each start
+// tag of a page in an element object that holds the tag's attributes. The
+// permitted-content table says, for each element, which elements (and free
+// text) may stand directly inside it; it is built at compile time from the
+// named element groups below, one of which (Non_Text_Elements) also decides
+// where an unclosed P ends. Walking a page's elements and checking them
+// belong to the page, not to this module.
 #pragma once
 
 #include <algorithm>
@@ -18,8 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/arena.h"
-#include "core/extended_string_list.h"
 #include "html/attribute_table.h"
 #include "html/element_table.h"
 #include "html/tag_attribute.h"
@@ -170,41 +167,17 @@ constexpr bool Permits(unsigned child, unsigned container) {
     return Permitted_Content(container).Contains(child);
 }
 
-class THtml_Object;
-class TSimple_Tag_Object;
-class TCompound_Tag_Object;
-
-/// Ends an element object: one made in an arena is destroyed there (the
-/// arena keeps its memory until released), any other is deleted.
-struct THtml_Object_Deleter {
-    THtml_Object_Deleter() = default;
-    /// An object made with std::make_unique goes into a list as it is.
-    template <class T>
-    // NOLINTNEXTLINE(google-explicit-constructor)
-    THtml_Object_Deleter(std::default_delete<T> /*unused*/) noexcept {}
-    void operator()(THtml_Object* object) const noexcept;
-};
-
-/// An element object and whoever owns it.
-template <class T>
-using TObject_Ptr = std::unique_ptr<T, THtml_Object_Deleter>;
-using THtml_Object_Ptr = TObject_Ptr<THtml_Object>;
-
-/// Asks an element object to refer to its name where it stands instead of
-/// copying it (Create_Viewing_Html_Object).
-struct TName_Viewing {};
-
-/// An element of a page's tree: its element id, the tag name as written and
-/// the attributes found on its tag. Made by Create_Html_Object as a simple or
-/// a compound object.
+/// The element of one start tag as its checks see it: its element id, the
+/// tag name as written and the attributes found on the tag. The name is a
+/// view of text that must outlive the object's use: the page's lines, or a
+/// name the page's token list keeps. The page walk checks every start tag of
+/// a page in one object, made to stand for each tag in turn by Reuse_For.
 class THtml_Object {
 public:
-    virtual ~THtml_Object() = default;
-    THtml_Object(const THtml_Object&) = delete;
-    THtml_Object& operator=(const THtml_Object&) = delete;
+    THtml_Object(TTag_Id tag_id, std::string_view name) : Id(tag_id), Name_View(name) {}
 
     TTag_Id Tag_Id() const { return Id; }
-    /// The tag name as written in the page; empty for free text.
+    /// The tag name as written in the page.
     std::string_view Name() const { return Name_View; }
 
     /// Whether an attribute of that id was found on the tag.
@@ -214,192 +187,21 @@ public:
     TTag_Attribute_List& Attributes() { return Attribute_List; }
     const TTag_Attribute_List& Attributes() const { return Attribute_List; }
 
-    /// This object as a simple one, or nullptr when it is compound.
-    virtual TSimple_Tag_Object* As_Simple() { return nullptr; }
-    virtual const TSimple_Tag_Object* As_Simple() const { return nullptr; }
-    /// This object as a compound one, or nullptr when it is simple.
-    virtual TCompound_Tag_Object* As_Compound() { return nullptr; }
-    virtual const TCompound_Tag_Object* As_Compound() const { return nullptr; }
-
-protected:
-    /// Keeps a copy of the name.
-    THtml_Object(TTag_Id tag_id, std::string_view name)
-        : Id(tag_id), Name_Own(name.empty() ? nullptr : std::make_unique<const std::string>(name)) {
-        if (Name_Own) Name_View = *Name_Own;
+    /// Makes the object stand for another tag: the id and name given, no
+    /// attributes. The room of its attribute list is kept, so that one object
+    /// serves every tag of a page without allocating for each.
+    void Reuse_For(TTag_Id tag_id, std::string_view name) noexcept {
+        Id = tag_id;
+        Name_View = name;
+        Present = {};
+        Attribute_List.Clear();
     }
-    /// Refers to the name where it stands. Made in `arena` when that is not
-    /// null, and then its lists take their room from there too.
-    THtml_Object(TTag_Id tag_id, std::string_view name, TName_Viewing /*unused*/, TArena* arena)
-        : Id(tag_id), Made_In_Arena(arena != nullptr), Name_View(name), Attribute_List(arena) {}
 
 private:
-    friend struct THtml_Object_Deleter;
-
     TTag_Id Id;
-    bool Made_In_Arena = false;
     std::string_view Name_View;
-    /// The name when the object keeps its own copy.
-    std::unique_ptr<const std::string> Name_Own;
     TAttribute_Set Present;
     TTag_Attribute_List Attribute_List;
 };
-
-/// An ordered list of element objects that owns them: destroying or clearing
-/// the list destroys every object in it with all that they hold.
-class THtml_Object_List {
-public:
-    THtml_Object_List() = default;
-    /// A list that takes its room from `arena` (operator new when null).
-    explicit THtml_Object_List(TArena* arena) : Items(TArena_Allocator<THtml_Object_Ptr>(arena)) {}
-    ~THtml_Object_List() { Clear(); }
-    THtml_Object_List(const THtml_Object_List&) = delete;
-    THtml_Object_List& operator=(const THtml_Object_List&) = delete;
-    THtml_Object_List(THtml_Object_List&& other) noexcept = default;
-    THtml_Object_List& operator=(THtml_Object_List&& other) noexcept;
-
-    /// Appends an object, taking ownership, and gives it back; throws
-    /// std::invalid_argument for a null pointer.
-    THtml_Object& Add(THtml_Object_Ptr object) {
-        if (!object) Throw_Null();
-        // Room for a few children at once saves growing the list twice for most elements.
-        if (Items.empty()) Items.reserve(4);
-        return *Items.emplace_back(std::move(object));
-    }
-
-    /// The object at index; throws std::out_of_range past the end.
-    THtml_Object& Item(std::size_t index) { return *Items.at(index); }
-    const THtml_Object& Item(std::size_t index) const { return *Items.at(index); }
-    std::size_t Count() const { return Items.size(); }
-    bool Is_Empty() const { return Items.empty(); }
-
-    /// The first object with that element id, or nullptr when none has it.
-    THtml_Object* Locate_Tag(TTag_Id id);
-    const THtml_Object* Locate_Tag(TTag_Id id) const;
-
-    /// Destroys every object of the list and, with them, their descendants.
-    void Clear() noexcept;
-
-    auto begin() const { return Items.begin(); }
-    auto end() const { return Items.end(); }
-
-private:
-    [[noreturn]] static void Throw_Null();
-
-    std::vector<THtml_Object_Ptr, TArena_Allocator<THtml_Object_Ptr>> Items;
-};
-
-inline void THtml_Object_Deleter::operator()(THtml_Object* object) const noexcept {
-    if (object->Made_In_Arena)
-        std::destroy_at(object);
-    else
-        delete object;
-}
-
-namespace detail {
-/// An object of class T that refers to its name, made in `arena` or, when
-/// that is null, with new.
-template <class T>
-TObject_Ptr<T> Make_Viewing_Object(TArena* arena, TTag_Id tag_id, std::string_view name) {
-    if (arena == nullptr) return TObject_Ptr<T>(new T(tag_id, name, TName_Viewing{}, nullptr));
-    return TObject_Ptr<T>(::new (arena->Allocate(sizeof(T), alignof(T)))
-                              T(tag_id, name, TName_Viewing{}, arena));
-}
-}  // namespace detail
-
-/// An element without an end tag, a comment or free text. Free text (id 1)
-/// gives the characters of its text token as Text.
-class TSimple_Tag_Object final : public THtml_Object {
-public:
-    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
-    /// Refers to its name; made in `arena` unless that is null. An object
-    /// made in an arena must be owned by a TObject_Ptr: make it with
-    /// Create_Viewing_Html_Object, Viewing_Text or Spanning_Text.
-    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing, TArena* arena)
-        : THtml_Object(tag_id, name, viewing, arena) {}
-    TSimple_Tag_Object(TTag_Id tag_id, std::string_view name, std::string text);
-    /// Free text that refers to `text` instead of holding a copy: the text
-    /// must stay where it is, unchanged, for as long as the object lives. A
-    /// loaded page's lines outlive its tree, so most of a page's text is
-    /// never copied. Made in `arena` unless that is null.
-    static TObject_Ptr<TSimple_Tag_Object> Viewing_Text(std::string_view text, TArena* arena = nullptr) {
-        auto object = detail::Make_Viewing_Object<TSimple_Tag_Object>(arena, Tag_Text, std::string_view());
-        object->Text_View = text;
-        return object;
-    }
-    /// Free text that runs over several of `lines`, from `start` to `finish`.
-    /// Its characters, with the line breaks between them, are put together
-    /// only when Text is first asked for (hardly any page text ever is); the
-    /// lines must stay unchanged for as long as the object lives. Made in
-    /// `arena` unless that is null.
-    static TObject_Ptr<TSimple_Tag_Object> Spanning_Text(const TExtended_String_List& lines,
-                                                         TText_Position start, TText_Position finish,
-                                                         TArena* arena = nullptr);
-
-    /// The text. Text spanning lines is put together on the first call, so
-    /// calls on one object must not overlap (as with any change to it).
-    std::string_view Text() const {
-        if (Source != nullptr) Put_Text_Together();
-        return Text_View;
-    }
-    void Set_Text(std::string text) {
-        Source = nullptr;
-        Text_Content = std::move(text);
-        Text_View = Text_Content;
-    }
-
-    TSimple_Tag_Object* As_Simple() override { return this; }
-    const TSimple_Tag_Object* As_Simple() const override { return this; }
-
-private:
-    void Put_Text_Together() const;
-
-    /// The text when the object holds its own.
-    mutable std::string Text_Content;
-    mutable std::string_view Text_View;
-    /// The lines spanning text is still to be taken from, or null.
-    mutable const TExtended_String_List* Source = nullptr;
-    TText_Position Source_Start;
-    TText_Position Source_Finish;
-};
-
-/// An element that takes an end tag; Children are the objects that stand
-/// directly inside it.
-class TCompound_Tag_Object final : public THtml_Object {
-public:
-    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name) : THtml_Object(tag_id, name) {}
-    /// Refers to its name; made in `arena` unless that is null, as for
-    /// TSimple_Tag_Object.
-    TCompound_Tag_Object(TTag_Id tag_id, std::string_view name, TName_Viewing viewing, TArena* arena)
-        : THtml_Object(tag_id, name, viewing, arena), Child_List(arena) {}
-
-    THtml_Object_List& Children() { return Child_List; }
-    const THtml_Object_List& Children() const { return Child_List; }
-
-    TCompound_Tag_Object* As_Compound() override { return this; }
-    const TCompound_Tag_Object* As_Compound() const override { return this; }
-
-private:
-    THtml_Object_List Child_List;
-};
-
-/// A new element object: compound when the element's end-tag rule is not
-/// None, simple otherwise (free text, comments and ids past the table
-/// included). Tag_Id and Name are taken from the arguments.
-inline std::unique_ptr<THtml_Object> Create_Html_Object(TTag_Id tag_id, std::string_view name) {
-    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
-        return std::make_unique<TSimple_Tag_Object>(tag_id, name);
-    return std::make_unique<TCompound_Tag_Object>(tag_id, name);
-}
-
-/// Create_Html_Object for a name that refers to text outliving the object
-/// (the page's lines, or a name its token list keeps), which is not copied.
-/// Made in `arena` unless that is null: the object must then be gone before
-/// the arena is released.
-inline THtml_Object_Ptr Create_Viewing_Html_Object(TTag_Id tag_id, std::string_view name,
-                                                   TArena* arena = nullptr) {
-    if (End_Tag_Rule_Of(tag_id) == TEnd_Tag_Rule::None)
-        return detail::Make_Viewing_Object<TSimple_Tag_Object>(arena, tag_id, name);
-    return detail::Make_Viewing_Object<TCompound_Tag_Object>(arena, tag_id, name);
-}
 
 }  // namespace brindle

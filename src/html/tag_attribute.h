@@ -11,14 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/arena.h"
 #include "html/attribute_table.h"
 
 namespace brindle {
 
 /// One attribute of a tag, as written in the page. It refers to the name and
 /// value where they stand in the page's lines (Viewing), which then must stay
-/// unchanged while it lives: the page drops its element tree before its lines
+/// unchanged while it lives: the page checks a tag's attributes before its lines
 /// change. An attribute made from strings (one that spans lines, say) keeps
 /// its own copy, on the heap, so that moving it moves no text.
 class TTag_Attribute_Value {
@@ -78,8 +77,6 @@ private:
 class TTag_Attribute_List {
 public:
     TTag_Attribute_List() = default;
-    /// A list that takes its room from `arena` (operator new when null).
-    explicit TTag_Attribute_List(TArena* arena) : Items(TArena_Allocator<TTag_Attribute_Value>(arena)) {}
 
     /// Appends an attribute and gives the stored one.
     TTag_Attribute_Value& Add(TTag_Attribute_Value attribute);
@@ -94,6 +91,8 @@ public:
     const TTag_Attribute_Value& Item(std::size_t index) const { return Items.at(index); }
     std::size_t Count() const { return Items.size(); }
     bool Is_Empty() const { return Items.empty(); }
+    /// Drops every attribute, keeping the room for the next tag's.
+    void Clear() noexcept { Items.clear(); }
 
     /// The first attribute with the id, or nullptr when none has it.
     const TTag_Attribute_Value* Locate(TAttribute_Id id) const;
@@ -102,7 +101,7 @@ public:
     auto end() const { return Items.end(); }
 
 private:
-    std::vector<TTag_Attribute_Value, TArena_Allocator<TTag_Attribute_Value>> Items;
+    std::vector<TTag_Attribute_Value> Items;
 };
 
 }  // namespace brindle

@@ -10,41 +10,41 @@ void TToken::Pair(TToken& start, TToken& other) {
     const TToken_Type opposite =
         type == TToken_Type::Start_Tag ? TToken_Type::End_Tag : TToken_Type::Start_Tag;
     if (other.Fields.Token_Type != opposite) throw EBad_Pairing("Token Type pairing mismatch");
-    if (start.Fields.Is_Paired || other.Fields.Is_Paired) throw EAlready_Paired("Attempt to re-pair Tokens");
+    if (start.Is_Paired() || other.Is_Paired()) throw EAlready_Paired("Attempt to re-pair Tokens");
 
-    start.Fields.Pair_Index = other.Fields.Index;
-    start.Fields.Is_Paired = true;
-    other.Fields.Pair_Index = start.Fields.Index;
-    other.Fields.Is_Paired = true;
-    // Set_Content cannot fail here: the receiver is known to be the start tag.
-    if (other.Fields.Token_Type == TToken_Type::End_Tag)
-        start.Set_Content(other.Fields.Index - 1);
-    else
-        other.Set_Content(start.Fields.Index - 1);
+    start.Fields.Link = other.Fields.Index;
+    other.Fields.Link = start.Fields.Index;
+    // The start tag's content runs up to the token before its partner.
+    if (other.Fields.Token_Type == TToken_Type::End_Tag) {
+        start.Fields.Flags |= Paired_Flag | Content_Flag;
+        other.Fields.Flags |= Paired_Flag;
+    } else {
+        start.Fields.Flags |= Paired_Flag;
+        other.Fields.Flags |= Paired_Flag | Content_Flag;
+    }
 }
 
 void TToken::Unpair() {
-    if (!Fields.Is_Paired) throw EInvalid_Usage("Attempt to unpair an unpaired Tag");
-    Fields.Pair_Index = -1;
-    Fields.Is_Paired = false;
-    Fields.Has_Content = false;
-    Fields.Content_End = -1;
+    if (!Is_Paired()) throw EInvalid_Usage("Attempt to unpair an unpaired Tag");
+    Fields.Link = -1;
+    Fields.Flags &= static_cast<std::uint8_t>(~(Paired_Flag | Content_Flag));
 }
 
 void TToken::Set_Content(std::int32_t last) {
     if (Fields.Token_Type != TToken_Type::Start_Tag) throw ECannot_Have_Content("Token is not a Start Tag");
-    Fields.Has_Content = true;
-    Fields.Content_End = last;
+    if (Is_Paired()) throw ECannot_Have_Content("Token is paired");
+    Fields.Flags |= Content_Flag;
+    Fields.Link = last;
 }
 
 std::int32_t TToken::Get_Pair_Index() const {
-    if (!Fields.Is_Paired) throw EInvalid_Usage("Tag not paired");
-    return Fields.Pair_Index;
+    if (!Is_Paired()) throw EInvalid_Usage("Tag not paired");
+    return Fields.Link;
 }
 
 std::int32_t TToken::Get_Content_End() const {
-    if (!Fields.Has_Content) throw EInvalid_Usage("Tag has no content");
-    return Fields.Content_End;
+    if (!Has_Content()) throw EInvalid_Usage("Tag has no content");
+    return Content_End();
 }
 
 void TToken_List::Append(TToken&& token) {

@@ -72,18 +72,22 @@ public:
     /// Element of a tag (0 while unknown or unnamed); 1 for text, 2 for a comment.
     TTag_Id Tag_Id() const { return Fields.Tag_Id; }
     /// The name of a start tag was ended by a blank, so attributes may follow.
-    bool Has_Attributes() const { return Fields.Has_Attributes; }
+    bool Has_Attributes() const { return Has(Attributes_Flag); }
     /// The tag name as written, without surrounding spaces; empty for text
     /// and comments.
-    std::string_view Name() const { return Fields.Name; }
+    std::string_view Name() const { return {Fields.Name_Data, Fields.Name_Size}; }
     /// Index of the partner token; -1 while unpaired.
-    std::int32_t Pair_Index() const { return Fields.Pair_Index; }
-    bool Is_Paired() const { return Fields.Is_Paired; }
+    std::int32_t Pair_Index() const { return Is_Paired() ? Fields.Link : -1; }
+    bool Is_Paired() const { return Has(Paired_Flag); }
     /// A content range is recorded (start tags only).
-    bool Has_Content() const { return Fields.Has_Content; }
+    bool Has_Content() const { return Has(Content_Flag); }
     /// Index of the last token of the content; equal to Index() when the
-    /// content is empty, -1 while there is none.
-    std::int32_t Content_End() const { return Fields.Content_End; }
+    /// content is empty, -1 while there is none. A paired start tag's content
+    /// ends before its partner.
+    std::int32_t Content_End() const {
+        if (!Has_Content()) return -1;
+        return Is_Paired() ? Fields.Link - 1 : Fields.Link;
+    }
 
     /// Names the tag: text with leading and trailing spaces removed, and the
     /// element id found for it. The name refers to `text` rather than copying
@@ -91,8 +95,10 @@ public:
     /// token (or a copy of it) is used: the page's lines, a literal, or a name
     /// kept by the token's list (TToken_List::Keep).
     void Set_Name(std::string_view text) {
-        Fields.Name = Trim_Spaces(text);
-        Fields.Tag_Id = Tag_Id_Of(Fields.Name);
+        const std::string_view name = Trim_Spaces(text);
+        Fields.Name_Data = name.data();
+        Fields.Name_Size = static_cast<std::uint32_t>(name.size());
+        Fields.Tag_Id = Tag_Id_Of(name);
     }
 
     /// Changes the kind. Comments and text lose their name and take element
@@ -100,14 +106,15 @@ public:
     void Set_Type(TToken_Type type) {
         Fields.Token_Type = type;
         if (type == TToken_Type::Comment || type == TToken_Type::Text) {
-            Fields.Name = {};
+            Fields.Name_Data = nullptr;
+            Fields.Name_Size = 0;
             Fields.Tag_Id = Kind_Tag_Id(type);
         }
     }
 
     /// Records that attributes may follow the name; only start tags take it.
     void Mark_Attributes() {
-        if (Fields.Token_Type == TToken_Type::Start_Tag) Fields.Has_Attributes = true;
+        if (Fields.Token_Type == TToken_Type::Start_Tag) Fields.Flags |= Attributes_Flag;
     }
 
     /// Links start, the token already waiting, with other, the token that
@@ -123,7 +130,8 @@ public:
     void Unpair();
 
     /// Records the content range of a start tag: tokens Index() + 1 to last.
-    /// Throws ECannot_Have_Content for any other kind of token.
+    /// Throws ECannot_Have_Content for any other kind of token, and for a
+    /// paired start tag, whose content always ends before its partner.
     void Set_Content(std::int32_t last);
 
     /// Pair_Index(); throws EInvalid_Usage "Tag not paired" when unpaired.
@@ -132,7 +140,12 @@ public:
     /// Content_End(); throws EInvalid_Usage "Tag has no content" when none.
     std::int32_t Get_Content_End() const;
 
-    friend bool operator==(const TToken&, const TToken&) = default;
+    friend bool operator==(const TToken& left, const TToken& right) {
+        return static_cast<const TSubstring_Bounds&>(left) == static_cast<const TSubstring_Bounds&>(right) &&
+               left.Fields.Index == right.Fields.Index && left.Fields.Token_Type == right.Fields.Token_Type &&
+               left.Fields.Tag_Id == right.Fields.Tag_Id && left.Fields.Flags == right.Fields.Flags &&
+               left.Fields.Link == right.Fields.Link && left.Name() == right.Name();
+    }
 
 private:
     // The operations a tokenizer makes on every token are inline.
@@ -160,21 +173,30 @@ private:
         return text.substr(first, end - first);
     }
 
+    static constexpr std::uint8_t Attributes_Flag = 1;
+    static constexpr std::uint8_t Paired_Flag = 2;
+    static constexpr std::uint8_t Content_Flag = 4;
+    bool Has(std::uint8_t flag) const { return (Fields.Flags & flag) != 0; }
+
+    // A page holds a token for every few bytes, so the record is kept small:
+    // the name as a pointer and a 32-bit size, and one index for the partner
+    // and the end of the content (a paired start tag's content ends just
+    // before its partner; an unpaired one has only the end of its content).
     struct TToken_Fields {
+        const char* Name_Data = nullptr;
+        std::uint32_t Name_Size = 0;
         std::int32_t Index = 0;
+        /// The partner when paired, else the last token of the content, else -1.
+        std::int32_t Link = -1;
         TToken_Type Token_Type = TToken_Type::Text;
         TTag_Id Tag_Id = Tag_Unknown;
-        bool Has_Attributes = false;
-        std::string_view Name;
-        std::int32_t Pair_Index = -1;
-        bool Is_Paired = false;
-        bool Has_Content = false;
-        std::int32_t Content_End = -1;
-
-        friend bool operator==(const TToken_Fields&, const TToken_Fields&) = default;
+        std::uint8_t Flags = 0;
     };
     TToken_Fields Fields;
 };
+
+// A page holds a token for every few bytes of its text.
+static_assert(sizeof(TToken) <= 40, "a token is kept small");
 
 /// The tokens of one page in text order; Item(t.Index()) is t for every token.
 /// Tokens are held by value, so a reference from Item or Add is valid only
@@ -195,6 +217,10 @@ public:
     std::string_view Keep(std::string text) {
         return *Kept.emplace_back(std::make_unique<const std::string>(std::move(text)));
     }
+
+    /// Makes room for `count` tokens in all, so that a list of known size is
+    /// not grown (and, while growing, held twice) again and again.
+    void Reserve(std::int32_t count) { Tokens.reserve(static_cast<std::size_t>(count)); }
 
     /// Creates a token at the end of the list, with Index() equal to its place.
     TToken& Add(TToken_Type type, TText_Position start) { return Tokens.emplace_back(type, start, Count()); }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,8 +87,34 @@ private:
     std::array<TStack, Tag_Id_Count> Stacks;
 };
 
+/// A page of at least this many bytes counts its tags before it is tokenized.
+constexpr std::size_t Counted_Page_Size = 1024 * 1024;
+
+/// Room for the tokens of a large page, so that the list is not grown by
+/// doubling, which holds up to three times its tokens while it moves them:
+/// there is a tag for every "<" at most, and a run of text before each tag
+/// and after the last.
+void Reserve_For(const TExtended_String_List& lines, TToken_List& tokens) {
+    std::size_t size = 0;
+    for (std::int32_t i = 0; i < lines.Count(); ++i) size += static_cast<std::size_t>(lines.Line_Length(i));
+    if (size < Counted_Page_Size) return;
+    std::size_t tags = 0;
+    for (std::int32_t i = 0; i < lines.Count(); ++i) {
+        const std::string_view line = lines.Line(i);
+        const char* at = line.data();
+        const char* const end = at + line.size();
+        while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)))) !=
+               nullptr) {
+            ++tags;
+            ++at;
+        }
+    }
+    tokens.Reserve(static_cast<std::int32_t>(std::min<std::size_t>(2 * tags + 1, INT32_MAX)));
+}
+
 TToken_List TTokenizer::Run() {
     if (Lines.Count() == 0 || Lines.First_Position().Line < 0) return std::move(Tokens);
+    Reserve_For(Lines, Tokens);
     const TText_Position last = Lines.Last_Position();
     TText_Position p = Lines.First_Position();
     for (;;) {

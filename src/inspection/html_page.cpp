@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -124,34 +125,36 @@ std::optional<std::string> Obstacle_At(const std::string& path) {
     return std::string("not a regular file");
 }
 
-/// One step of the tree walk still to be finished: the children of Element,
-/// from token Next up to Last. The top level has no element.
-struct TWalk_Frame {
-    THtml_Object_List* List;
-    std::int32_t Next;
+/// An element whose content the walk is in: its start tag, the last token of
+/// its content (its partner), the first free text standing directly inside
+/// it, and where its children that it may not hold begin among the walk's.
+struct TOpen_Element {
+    std::int32_t Start_Index;
     std::int32_t Last;
-    TCompound_Tag_Object* Element = nullptr;
-    std::int32_t Start_Index = -1;  ///< the element's start tag
+    std::int32_t First_Text = -1;
+    std::uint32_t First_Refused = 0;
 };
 
-/// The walk over a loaded page's tokens that builds its element tree and
-/// checks every tag and compound element.
+/// The walk over a loaded page's tokens that checks every tag and compound
+/// element.
 ///
-/// Each element's content is walked as its own range of tokens, from the token
-/// after its start tag to its partner, and a range ends once a token at its
-/// last index or later has been handled. An element whose partner lies beyond
-/// the range that holds it (tags closed out of order) therefore ends that
-/// range too, and the enclosing range goes on after the partner of its own
-/// element, so some tokens are walked twice. Each frame of the explicit stack
-/// is exactly one range, so the walk keeps that rule; the stack stands in for
-/// recursion so that a page of deeply nested elements cannot exhaust the stack
-/// of the thread that inspects it.
+/// Each token is walked once, in text order. An element's content runs from
+/// the token after its start tag to its partner; the element is finished
+/// (its content checked) once the walk has passed its partner and every
+/// element opened inside it is finished. An element whose partner lies beyond
+/// that of the element around it (tags closed out of order) therefore holds
+/// the tokens up to its own partner, and the element around it ends with it.
+/// No tree is kept: the walk holds the elements it is in and, of their
+/// children, only those the content check refuses, so its memory goes with
+/// the depth of the page and its findings, not its size. Every start tag is
+/// checked in one element object, reused from tag to tag.
 class TPage_Walk {
 public:
-    TPage_Walk(THtml_Page& page, const TInspection_Settings& settings)
+    TPage_Walk(THtml_Page& page, const TInspection_Settings& settings, TElement_Observer* observer)
         : Page(page),
           Tokens(page.Structure.Tokens),
           Settings(settings),
+          Observer(observer),
           Analysis{.Lines = page.Lines,
                    .Log = page.Log,
                    .Links = page.Links,
@@ -164,120 +167,116 @@ public:
     /// The links to names in the page itself that the walk met.
     const std::vector<TAnchor_Reference>& In_Page_References() const { return In_Page; }
 
-    void Build_Tree() {
-        if (Tokens.Count() == 0) return;
-        std::vector<TWalk_Frame> frames;
-        frames.push_back({&Page.Structure.Objects, 0, Tokens.Count() - 1});
-        while (!frames.empty()) {
-            // Every range handles its first token, whatever its last.
-            const std::int32_t index = frames.back().Next;
+    void Walk() {
+        const std::int32_t count = Tokens.Count();
+        std::int32_t index = 0;
+        while (index < count) {
             const TToken& token = Tokens.Item(index);
             switch (token.Token_Type()) {
                 case TToken_Type::Start_Tag:
-                    if (std::optional<TWalk_Frame> content = Analyse_Element(frames.back(), index)) {
-                        frames.push_back(*content);
-                        continue;
-                    }
+                    index = Analyse_Element(index);
                     break;
                 case TToken_Type::End_Tag:
                 case TToken_Type::Comment:
-                    frames.back().Next = index + 1;
+                    ++index;
                     break;
                 case TToken_Type::Text:
-                    Add_Text(*frames.back().List, token);
-                    frames.back().Next = index + 1;
+                    Add_Child(Tag_Text, std::string_view(), index);
+                    if (Observer != nullptr) Observer->Text(Page.Lines.Substring(token.Start, token.Finish));
+                    ++index;
                     break;
             }
-            while (!frames.empty() && frames.back().Next > frames.back().Last) {
-                const TWalk_Frame done = frames.back();
-                frames.pop_back();
-                if (done.Element != nullptr)
-                    frames.back().Next = Finish_Element(*done.Element, done.Start_Index);
-            }
+            while (!Open.empty() && Open.back().Last < index) Finish_Element();
         }
     }
 
 private:
     /// The token that ends the content of the start tag at index: its end tag,
     /// else the last token of its implied content; -1 when it has neither.
-    std::int32_t Partner_Of(const TToken& token) const {
+    static std::int32_t Partner_Of(const TToken& token) {
         if (token.Is_Paired()) return token.Pair_Index();
         if (token.Has_Content()) return token.Content_End();
         return -1;
     }
 
-    /// Makes, checks and appends to the frame's list the element of the start
-    /// tag at index. Gives the range of its content when that is to be walked;
-    /// otherwise sets where the frame goes on.
-    std::optional<TWalk_Frame> Analyse_Element(TWalk_Frame& frame, std::int32_t index) {
+    /// Notes a child of the element the walk is in: the first free text, and
+    /// any child the element may not hold, for its content check.
+    void Add_Child(TTag_Id id, std::string_view name, std::int32_t index) {
+        if (Open.empty()) return;
+        TOpen_Element& parent = Open.back();
+        if (id == Tag_Text && parent.First_Text < 0) parent.First_Text = index;
+        if (Settings.Inspect && !Permits(id, Tokens.Item(parent.Start_Index).Tag_Id()))
+            Refused.push_back({id, name});
+    }
+
+    /// Checks the element of the start tag at index and notes it as a child
+    /// of the element around it. Opens it when it has content to walk;
+    /// otherwise finishes it. Gives the index where the walk goes on.
+    std::int32_t Analyse_Element(std::int32_t index) {
         const TToken& token = Tokens.Item(index);
         const TTag_Id id = token.Tag_Id();
         // The name stays in the page's lines or its token list, both unchanged
-        // for as long as the tree is used.
-        THtml_Object_Ptr object = Create_Viewing_Html_Object(id, token.Name(), &Page.Structure.Arena);
+        // for as long as the walk lasts.
+        Element.Reuse_For(id, token.Name());
         if (id != Tag_Comment && id != Tag_Doctype && id != Tag_Meta) {
             if (token.Has_Attributes())
-                Parse_Attributes(Analysis, token, *object);
+                Parse_Attributes(Analysis, token, Element);
             else
-                Analyse_Tag(Analysis, *object, token.Start, token.Finish);
+                Analyse_Tag(Analysis, Element, token.Start, token.Finish);
         }
-        THtml_Object& element = frame.List->Add(std::move(object));
+        Add_Child(id, token.Name(), index);
         if (id < Page.Element_Present.size()) Page.Element_Present[id] = true;
 
         const TEnd_Tag_Rule rule = End_Tag_Rule_Of(id);
+        if (Observer != nullptr) Observer->Element(id, token.Name(), rule != TEnd_Tag_Rule::None);
         const std::int32_t partner = rule == TEnd_Tag_Rule::None ? -1 : Partner_Of(token);
         if (partner < 0) {
-            frame.Next = index + 1;
             if (rule == TEnd_Tag_Rule::Required && Settings.Inspect)
                 Page.Log.Log_Kind_At(TInspection_Kind::Open_Without_Close, Page.Lines.Locate(token.Start),
                                      Page.Lines.Locate(token.Finish),
                                      std::string("<").append(token.Name()).append(">"));
-            return std::nullopt;
+            if (rule != TEnd_Tag_Rule::None && Observer != nullptr) Observer->End();
+            return index + 1;
         }
         // The content of these is not HTML of the page: neither walked nor checked.
         if (id == Tag_Embed || id == Tag_Meta || id == Tag_Script) {
-            frame.Next = partner + 1;
-            return std::nullopt;
+            if (Observer != nullptr) Observer->End();
+            return partner + 1;
         }
-        TCompound_Tag_Object& compound = *element.As_Compound();
-        if (partner <= index) {
-            // Empty content, which the pairing never records; nothing to walk.
-            frame.Next = Finish_Element(compound, index);
-            return std::nullopt;
-        }
-        return TWalk_Frame{&compound.Children(), index + 1, partner, &compound, index};
+        Open.push_back({index, partner, -1, static_cast<std::uint32_t>(Refused.size())});
+        // Empty content, which the pairing never records, ends at once.
+        return index + 1;
     }
 
-    /// Ends a compound element whose content has been walked: the title, then
-    /// the permitted-content check. Gives the index after its partner.
-    std::int32_t Finish_Element(TCompound_Tag_Object& element, std::int32_t start_index) {
-        const TToken& token = Tokens.Item(start_index);
-        const std::int32_t partner = Partner_Of(token);
-        if (element.Tag_Id() == Tag_Title) {
-            const THtml_Object* text = element.Children().Locate_Tag(Tag_Text);
-            const TSimple_Tag_Object* simple = text != nullptr ? text->As_Simple() : nullptr;
-            Page.Title = simple != nullptr ? std::string(simple->Text()) : std::string();
-        }
-        if (Settings.Inspect) Check_Content(Analysis, element, token.Start, Tokens.Item(partner).Finish);
-        return partner + 1;
-    }
-
-    /// The text object of a text token. It refers to the page's lines, which
-    /// stay unchanged until the tree is dropped: text within one line is a
-    /// view of it, text over several is put together if it is ever read.
-    void Add_Text(THtml_Object_List& list, const TToken& token) {
-        if (const std::optional<std::string_view> text = Page.Lines.Substring_View(token.Start, token.Finish))
-            list.Add(TSimple_Tag_Object::Viewing_Text(*text, &Page.Structure.Arena));
-        else
-            list.Add(TSimple_Tag_Object::Spanning_Text(Page.Lines, token.Start, token.Finish,
-                                                       &Page.Structure.Arena));
+    /// Ends the innermost open element, whose content has been walked: the
+    /// title, then the permitted-content check.
+    void Finish_Element() {
+        const TOpen_Element element = Open.back();
+        Open.pop_back();
+        const TToken& token = Tokens.Item(element.Start_Index);
+        if (token.Tag_Id() == Tag_Title)
+            Page.Title = element.First_Text >= 0 ? Page.Lines.Bounds_Text(Tokens.Item(element.First_Text))
+                                                 : std::string();
+        const auto refused = std::span(Refused).subspan(element.First_Refused);
+        if (Settings.Inspect)
+            Check_Content(Analysis, token.Tag_Id(), token.Name(), refused, token.Start,
+                          Tokens.Item(element.Last).Finish);
+        Refused.resize(element.First_Refused);
+        if (Observer != nullptr) Observer->End();
     }
 
     THtml_Page& Page;
     const TToken_List& Tokens;
     const TInspection_Settings& Settings;
+    TElement_Observer* Observer;
     std::vector<TAnchor_Reference> In_Page;
     TPage_Analysis Analysis;
+    /// The elements the walk is in, the innermost last.
+    std::vector<TOpen_Element> Open;
+    /// The children the open elements may not hold, in the order of Open.
+    std::vector<TContent_Child> Refused;
+    /// The object each start tag is checked in, in turn.
+    THtml_Object Element{Tag_Unknown, std::string_view()};
 };
 
 /// The links pass (anchor states, the total size, the facts for the document
@@ -313,12 +312,8 @@ void Finish_Page(THtml_Page& page, const TInspection_Settings& settings,
 }  // namespace
 
 void TStructure::Clear() {
-    Objects.Clear();
-    // Moving empty lists in releases the memory that held the items as well.
-    Objects = THtml_Object_List();
+    // Moving an empty list in releases the memory that held the tokens as well.
     Tokens = TToken_List();
-    // Every object made there is gone.
-    Arena.Release();
 }
 
 std::string Too_Large_Reason(std::int64_t limit) {
@@ -366,7 +361,7 @@ bool THtml_Page::Read_Lines(std::int64_t size_limit) {
     return true;
 }
 
-void THtml_Page::Load(const TInspection_Settings& settings) {
+void THtml_Page::Load(const TInspection_Settings& settings, TElement_Observer* observer) {
     if (Loaded) Unload();
     Log.Reset(settings);
     Element_Present.fill(false);
@@ -382,8 +377,8 @@ void THtml_Page::Load(const TInspection_Settings& settings) {
             // A line end separates words and attributes just as a blank does.
             for (std::int32_t i = 0; i < Lines.Count(); ++i) Lines.Append_To_Line(i, " ");
             Structure.Tokens = Tokenize(Lines, Log);
-            TPage_Walk walk(*this, settings);
-            walk.Build_Tree();
+            TPage_Walk walk(*this, settings, observer);
+            walk.Walk();
             Finish_Page(*this, settings, walk.In_Page_References());
         } else if (Exists) {
             Total_Size = Size;

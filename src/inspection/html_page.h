@@ -1,10 +1,11 @@
 // One file of the site as the exploration met it. Creating a page loads the
-// file as lines, tokenizes and pairs it, builds its tree of element objects,
-// checks every tag, collects its links and anchor names and finishes with the
+// file as lines, tokenizes and pairs it, walks its elements, checking every
+// tag and the content of every compound element as it meets them (no tree of
+// them is kept), collects its links and anchor names and finishes with the
 // page-wide pass (download time and document-level hints). All findings go to
-// the page's own log. Unloading drops the text, tokens and element tree and
-// keeps the summary (links, anchors, title, sizes, log) that the site tree, the
-// page list and the reports need.
+// the page's own log. Unloading drops the text and tokens and keeps the
+// summary (links, anchors, title, sizes, log) that the site tree, the page
+// list and the reports need.
 //
 // One unreadable file never ends the exploration of a site: a page whose file
 // is empty, holds no text, cannot be read or is not text stays a page, with one
@@ -41,15 +42,24 @@ namespace brindle {
 
 class THTML_Page_List;
 
-/// The tokens and the element tree of a loaded page.
+/// The tokens of a loaded page.
 struct TStructure {
-    /// Where the element objects and their lists live.
-    /// Declared first, so that it goes last.
-    TArena Arena;
-    THtml_Object_List Objects;  ///< top-level element objects, in document order
     TToken_List Tokens;
-    /// Releases every element object and token, with the memory that held them.
+    /// Releases every token, with the memory that held them.
     void Clear();
+};
+
+/// Told of a page's elements as its walk meets them, in text order: the
+/// shape of the page as the checks saw it. An element that takes an end tag
+/// (a compound one) is followed by what stands inside it and then by End;
+/// one whose content is not walked (none, or that of a SCRIPT) gets its End
+/// at once. Free text comes with its characters, line breaks left out.
+class TElement_Observer {
+public:
+    virtual ~TElement_Observer() = default;
+    virtual void Element(TTag_Id id, std::string_view name, bool compound) = 0;
+    virtual void Text(std::string_view text) = 0;
+    virtual void End() = 0;
 };
 
 /// The start of the message logged for a page whose file cannot be read; the
@@ -86,8 +96,10 @@ public:
     /// meanwhile, everything the analysis made is dropped and the log holds
     /// one system message that says so: one page too large for the memory
     /// left is that page's problem, not the site's.
-    void Load(const TInspection_Settings& settings);
-    /// Drops the text, tokens and element tree, memory included; the summary
+    /// An observer, when given, is told of the elements as the walk meets
+    /// them.
+    void Load(const TInspection_Settings& settings, TElement_Observer* observer = nullptr);
+    /// Drops the text and tokens, memory included; the summary
     /// (links, anchors, title, sizes, element flags, log) stays.
     void Unload();
     /// Drops the links as well, memory included, for a caller that has no
@@ -104,7 +116,7 @@ public:
     TStructure Structure;
     /// Per element id: a start tag of the element was met by the walk.
     TElement_Presence Element_Present{};
-    /// Text, tokens and tree are held.
+    /// Text and tokens are held.
     bool Loaded = false;
     /// Release_Links dropped the links of the last analysis.
     bool Links_Released = false;

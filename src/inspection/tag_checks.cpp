@@ -457,14 +457,12 @@ void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position sta
     }
 }
 
-void Check_Content(TPage_Analysis& page, const TCompound_Tag_Object& element, TText_Position start,
-                   TText_Position finish) {
+void Check_Content(TPage_Analysis& page, TTag_Id id, std::string_view name,
+                   std::span<const TContent_Child> children, TText_Position start, TText_Position finish) {
     if (!page.Log.Inspect()) return;
-    const TTag_Id id = element.Tag_Id();
-    for (const auto& child : element.Children()) {
-        if (Permits(child->Tag_Id(), id)) continue;
-        page.Log.Log_Enclosing(element.Name(), child->Name(), page.Lines.Locate(start),
-                               page.Lines.Locate(finish));
+    for (const TContent_Child& child : children) {
+        if (Permits(child.Id, id)) continue;
+        page.Log.Log_Enclosing(name, child.Name, page.Lines.Locate(start), page.Lines.Locate(finish));
     }
 }
 

@@ -4,7 +4,9 @@
 // support, permitted standards, and permitted content.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/extended_string_list.h"
@@ -52,10 +54,19 @@ void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& e
 /// Comments, !DOCTYPE and META are left alone.
 void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position start, TText_Position finish);
 
-/// Checks every direct child of element against its permitted content; start
-/// is the "<" of its start tag, finish the last character of its partner
-/// token. Does nothing unless the log's Inspect is on.
-void Check_Content(TPage_Analysis& page, const TCompound_Tag_Object& element, TText_Position start,
-                   TText_Position finish);
+/// An element or a run of free text (id Tag_Text, no name) standing directly
+/// inside another element.
+struct TContent_Child {
+    TTag_Id Id;
+    std::string_view Name;
+};
+
+/// Checks every direct child of the element of id `id` and name `name`
+/// against its permitted content, in order; start is the "<" of its start
+/// tag, finish the last character of its partner token. A caller may pass
+/// only the children that Permits refuses: the others log nothing. Does
+/// nothing unless the log's Inspect is on.
+void Check_Content(TPage_Analysis& page, TTag_Id id, std::string_view name,
+                   std::span<const TContent_Child> children, TText_Position start, TText_Position finish);
 
 }  // namespace brindle

@@ -23,8 +23,7 @@ std::vector<std::string> All_Lines(const TExtended_String_List& list) {
 
 std::vector<std::int32_t> All_Offsets(const TExtended_String_List& list) {
     std::vector<std::int32_t> offsets;
-    for (std::int32_t i = 0; i < list.Line_Offsets().Count(); ++i)
-        offsets.push_back(list.Line_Offsets().Item(i));
+    for (std::int32_t i = 0; i < list.Count(); ++i) offsets.push_back(list.Line_Offset(i));
     return offsets;
 }
 
@@ -413,7 +412,7 @@ TEST(Extended_String_List, Empty_List_Names_No_Character) {
     lists[1].Clear();
     for (const auto& list : lists) {
         EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(list.Line_Offsets().Count(), 0);
+        EXPECT_EQ(list.Line_Offset(0), -1);
         EXPECT_EQ(list.First_Position(), TPos{});
         EXPECT_EQ(list.Last_Position(), TPos{});
         EXPECT_EQ(list.Char_At({0, 1}), '\0');

@@ -51,20 +51,48 @@ std::vector<std::string> Texts(const TError_Log& log) {
 
 std::string Text_Of(K kind) { return std::string(Catalogue_Row(kind).Text); }
 
-/// The tree as text: free text in quotes, an element by its name, a compound
-/// element's children in brackets, siblings joined by blanks.
-std::string Tree_Text(const THtml_Object_List& list) {
-    std::string text;
-    for (const auto& object : list) {
-        if (!text.empty()) text += ' ';
-        if (const TSimple_Tag_Object* simple = object->As_Simple(); simple && object->Tag_Id() == Tag_Text)
-            text += "'" + std::string(simple->Text()) + "'";
-        else
-            text += object->Name();
-        if (const TCompound_Tag_Object* compound = object->As_Compound())
-            text += "(" + Tree_Text(compound->Children()) + ")";
+/// The elements a page's walk meets, as text: free text in quotes, an element
+/// by its name, a compound element's content in brackets, siblings joined by
+/// blanks; and how deep the elements nest at most.
+class TTree_Recorder : public TElement_Observer {
+public:
+    void Element(TTag_Id /*id*/, std::string_view name, bool compound) override {
+        Next();
+        Text_So_Far.append(name);
+        if (compound) {
+            Text_So_Far += '(';
+            Blank_Due = false;
+            Deepest = std::max(Deepest, ++Depth);
+        }
     }
-    return text;
+    void Text(std::string_view text) override {
+        Next();
+        Text_So_Far.append("'").append(text).append("'");
+    }
+    void End() override {
+        Text_So_Far += ')';
+        Blank_Due = true;
+        --Depth;
+    }
+    const std::string& Tree() const { return Text_So_Far; }
+    int Deepest_Level() const { return Deepest; }
+
+private:
+    void Next() {
+        if (Blank_Due) Text_So_Far += ' ';
+        Blank_Due = true;
+    }
+    std::string Text_So_Far;
+    bool Blank_Due = false;
+    int Depth = 0;
+    int Deepest = 0;
+};
+
+/// Loads the page again with a recorder and gives the tree its walk met.
+std::string Walked_Tree(THtml_Page& page, const TInspection_Settings& settings = Page_Settings()) {
+    TTree_Recorder recorder;
+    page.Load(settings, &recorder);
+    return recorder.Tree();
 }
 
 // Loading
@@ -103,7 +131,7 @@ TEST(Html_Page, Loads_Lines_Tokens_And_Tree_Keeping_The_Letter_Case_Of_The_Path)
     EXPECT_EQ(page->Lines.Line(2), "</BODY></HTML> ");
     EXPECT_EQ(page->Structure.Tokens.Count(), 8);
     // The blank appended to a line joins the text before the line end.
-    EXPECT_EQ(Tree_Text(page->Structure.Objects), "HTML(TITLE('Home') BODY('Hello '))");
+    EXPECT_EQ(Walked_Tree(*page), "HTML(TITLE('Home') BODY('Hello '))");
     EXPECT_EQ(page->Title, "Home");
     for (std::string_view name : {"HTML", "TITLE", "BODY"})
         EXPECT_TRUE(page->Element_Present[Tag_Id_Of(name)]);
@@ -147,7 +175,7 @@ TEST(Html_Page, Skips_The_Content_Of_Script_Embed_And_Meta) {
         SCOPED_TRACE(c.text);
         TTemp_Folder temp;
         const auto page = Open_Page(temp.Write("a.htm", c.text));
-        EXPECT_EQ(Tree_Text(page->Structure.Objects), c.tree);
+        EXPECT_EQ(Walked_Tree(*page), c.tree);
     }
     TTemp_Folder temp;
     const auto page = Open_Page(temp.Write("a.htm", "<SCRIPT><B>x</B></SCRIPT>"));
@@ -155,18 +183,47 @@ TEST(Html_Page, Skips_The_Content_Of_Script_Embed_And_Meta) {
     EXPECT_FALSE(page->Element_Present[Tag_B]);  // not met by the walk
 }
 
-TEST(Html_Page, Walks_Tags_Closed_Out_Of_Order_By_Ranges) {
-    // B holds tokens 1-3 and I tokens 2-5: I's walk ends B's range too, and the
-    // top level goes on after B's end tag, so "more" is walked twice.
+TEST(Html_Page, Walks_Tags_Closed_Out_Of_Order_Once) {
+    // B holds tokens 1-3 and I tokens 2-5: I holds what stands up to its own
+    // end tag, B ends with it, and nothing is walked twice.
+    const struct {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"<B><I>text</B>more</I>", "B(I('text' 'more'))"},
+        {"<B><I>text</B>more</I>after", "B(I('text' 'more')) 'after'"},
+        {"<U><B><I>x</B>y</U>z</I>w", "U(B(I('x' 'y' 'z'))) 'w'"},
+        {"<B><SCRIPT>x</B></SCRIPT>y", "B(SCRIPT()) 'y'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TTemp_Folder temp;
+        const auto page = Open_Page(temp.Write("a.htm", c.text));
+        EXPECT_EQ(Walked_Tree(*page), c.tree);
+    }
+}
+
+TEST(Html_Page, Checks_A_Tag_In_Elements_Closed_Out_Of_Order_Once) {
+    // The link stands inside I, past the end tag of the B around it: one
+    // link, one message, one permitted-content finding for the TR in I.
     TTemp_Folder temp;
-    const auto page = Open_Page(temp.Write("a.htm", "<B><I>text</B>more</I>"));
-    EXPECT_EQ(Tree_Text(page->Structure.Objects), "B(I('text' 'more')) 'more'");
+    const std::string path = temp.Write("a.htm", "<B><I>x</B><A HREF=\"missing.htm\">y</A><TR></TR></I>");
+    const auto page = Open_Page(path);
+    EXPECT_EQ(page->Links.Count(), 1u);
+    const std::vector<std::string> texts = Texts(page->Log);
+    const auto count = [&](std::string_view start) {
+        return std::ranges::count_if(texts, [&](const std::string& text) { return text.starts_with(start); });
+    };
+    EXPECT_EQ(count("URL Not Found"), 1);
+    EXPECT_EQ(count("Element <I> enclosing <TR>"), 1);
+    EXPECT_EQ(count("Element <B>"), 0);
+    EXPECT_EQ(page->Log.Missing_References().size(), 1u);
 }
 
 TEST(Html_Page, Closes_Elements_Whose_End_Tag_Was_Left_Out) {
     TTemp_Folder temp;
     const auto page = Open_Page(temp.Write("a.htm", "<UL><LI>one<LI>two</UL><P>a<P>b"));
-    EXPECT_EQ(Tree_Text(page->Structure.Objects), "UL(LI('one') LI('two')) P('a') P() 'b'");
+    EXPECT_EQ(Walked_Tree(*page), "UL(LI('one') LI('two')) P('a') P() 'b'");
 }
 
 TEST(Html_Page, Reports_A_Missing_Required_End_Tag_On_Its_Start_Tag) {
@@ -197,17 +254,10 @@ TEST(Html_Page, Builds_A_Deeply_Nested_Tree_Without_Exhausting_The_Stack) {
     for (int i = 0; i < depth; ++i) text += "</B>\n";
     TTemp_Folder temp;
     const auto page = Open_Page(temp.Write("deep.htm", text), Page_Settings({.inspect = false}));
-    int levels = 0;
-    const THtml_Object_List* list = &page->Structure.Objects;
-    for (;;) {
-        const auto inner =
-            std::ranges::find_if(*list, [](const auto& object) { return object->As_Compound(); });
-        if (inner == list->end()) break;
-        ++levels;
-        list = &(*inner)->As_Compound()->Children();
-    }
-    EXPECT_EQ(levels, depth);
-    EXPECT_EQ(Tree_Text(*list), "'core'");
+    TTree_Recorder recorder;
+    page->Load(Page_Settings({.inspect = false}), &recorder);
+    EXPECT_EQ(recorder.Deepest_Level(), depth);
+    EXPECT_NE(recorder.Tree().find("B('core')"), std::string::npos);
     page->Unload();
 }
 
@@ -535,27 +585,31 @@ TEST(Html_Page, Unload_Keeps_The_Summary_And_Releases_The_Rest) {
     EXPECT_FALSE(page->Loaded);
     EXPECT_EQ(page->Lines.Count(), 0);
     EXPECT_EQ(page->Structure.Tokens.Count(), 0);
-    EXPECT_TRUE(page->Structure.Objects.Is_Empty());
     EXPECT_EQ(page->Title, "Home");
     EXPECT_EQ(Texts(page->Log), texts);
     EXPECT_EQ(page->Log.Stamp(), stamp);
     EXPECT_TRUE(page->Element_Present[Tag_B]);
 }
 
-TEST(Html_Page, Unload_Gives_Back_The_Memory_Of_Text_Tokens_And_Tree) {
+TEST(Html_Page, Unload_Gives_Back_The_Memory_Of_Text_And_Tokens) {
     std::string text;
     for (int i = 0; i < 20000; ++i) text += "<P>word <B>bold</B> text\n";
     TTemp_Folder temp;
     const std::string path = temp.Write("big.htm", text);
     const TInspection_Settings settings = Page_Settings({.inspect = false});
-    const std::size_t before = ::mallinfo2().uordblks;
+    // Blocks this large are mapped on their own, outside the ordinary count.
+    const auto in_use = [] {
+        const struct mallinfo2 info = ::mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = in_use();
     const auto page = Open_Page(path, settings);
-    const std::size_t loaded = ::mallinfo2().uordblks;
+    const std::size_t loaded = in_use();
     page->Unload();
-    const std::size_t after = ::mallinfo2().uordblks;
+    const std::size_t after = in_use();
     // Some allocators keep no statistics (the sanitizers' among them).
     if (loaded == before) GTEST_SKIP() << "the allocator keeps no statistics";
-    EXPECT_GT(loaded - before, 1000000u);
+    EXPECT_GT(loaded - before, text.size());
     EXPECT_LT(after - before, 16384u) << "held after unloading";
 }
 
@@ -574,7 +628,7 @@ TEST(Html_Page, Load_Again_Starts_Afresh) {
     EXPECT_EQ(Texts(page->Log), (std::vector<std::string>{Text_Of(K::No_Outbound_Links), Text_Of(K::No_Title),
                                                           Text_Of(K::Physical_Elements)}));
     page->Load(Page_Settings());  // loaded: unloads first
-    EXPECT_EQ(Tree_Text(page->Structure.Objects), "I('x')");
+    EXPECT_EQ(Walked_Tree(*page), "I('x')");
 }
 
 // Renaming

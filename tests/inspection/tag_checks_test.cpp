@@ -41,7 +41,7 @@ struct TChecked_Fragment {
     THTML_Error_Log Log{Settings};
     TURL_List Links;
     TAnchor_List Anchors;
-    THtml_Object_List Objects;
+    std::vector<THtml_Object> Objects;
     TPage_Analysis Analysis{Lines, Log, Links, Anchors, Path, Settings};
 
     TChecked_Fragment(std::string_view html, const TInspection_Settings& settings)
@@ -50,7 +50,7 @@ struct TChecked_Fragment {
     void Check_Start_Tags() {
         for (const TToken& token : Tokens) {
             if (token.Token_Type() != TToken_Type::Start_Tag) continue;
-            THtml_Object& element = Objects.Add(Create_Html_Object(token.Tag_Id(), token.Name()));
+            THtml_Object& element = Objects.emplace_back(token.Tag_Id(), token.Name());
             if (token.Has_Attributes())
                 Parse_Attributes(Analysis, token, element);
             else
@@ -61,9 +61,9 @@ struct TChecked_Fragment {
     /// Each element as its name followed by its attributes, "NAME=[value]".
     std::vector<std::string> Element_Rows() const {
         std::vector<std::string> rows;
-        for (const auto& element : Objects) {
-            std::string row(element->Name());
-            for (const TTag_Attribute_Value& attribute : element->Attributes())
+        for (const THtml_Object& element : Objects) {
+            std::string row(element.Name());
+            for (const TTag_Attribute_Value& attribute : element.Attributes())
                 row.append(" ").append(attribute.Name()).append("=[").append(attribute.Value()).append("]");
             rows.push_back(row);
         }
@@ -391,16 +391,13 @@ TEST(Analyse_Tag, Locates_Findings_By_Offset_In_The_File) {
     EXPECT_EQ(message->Finish, (TText_Location{1, 16, 20}));
 }
 
-/// A compound element built by hand with the given children, checked as the
-/// walk checks it once its partner is known.
+/// A compound element's children as the walk meets them, checked as the walk
+/// checks them once its partner is known.
 TEST(Check_Content, Reports_Each_Child_The_Element_May_Not_Hold) {
     TChecked_Fragment fragment("<ol>text<li>one<p>two<table></table></ol>", Check_Settings());
-    TCompound_Tag_Object list(Tag_Id_Of("OL"), "ol");
-    list.Children().Add(Create_Html_Object(Tag_Text, ""));
-    list.Children().Add(Create_Html_Object(Tag_Id_Of("LI"), "li"));
-    list.Children().Add(Create_Html_Object(Tag_Id_Of("P"), "p"));
-    list.Children().Add(Create_Html_Object(Tag_Id_Of("TABLE"), "Table"));
-    Check_Content(fragment.Analysis, list, {0, 1}, {0, 41});
+    const TContent_Child children[] = {
+        {Tag_Text, ""}, {Tag_Id_Of("LI"), "li"}, {Tag_Id_Of("P"), "p"}, {Tag_Id_Of("TABLE"), "Table"}};
+    Check_Content(fragment.Analysis, Tag_Id_Of("OL"), "ol", children, {0, 1}, {0, 41});
     EXPECT_EQ(fragment.Log_Rows(), (TRows{
                                        "[0:1-0:41] Element <OL> enclosing free text is non-standard HTML",
                                        "[0:1-0:41] Element <OL> enclosing <P> is non-standard HTML",
@@ -414,13 +411,10 @@ TEST(Check_Content, Is_Silent_For_Permitted_Content_And_Without_Inspection) {
         TChecked_Fragment fragment(
             "<p>x<b>y</b></p><head>z</head>",
             Check_Settings(inspect ? nullptr : +[](TInspection_Settings& s) { s.Inspect = false; }));
-        TCompound_Tag_Object paragraph(Tag_Id_Of("P"), "p");
-        paragraph.Children().Add(Create_Html_Object(Tag_Text, ""));
-        paragraph.Children().Add(Create_Html_Object(Tag_Id_Of("B"), "b"));
-        Check_Content(fragment.Analysis, paragraph, {0, 1}, {0, 16});
-        TCompound_Tag_Object head(Tag_Id_Of("HEAD"), "head");
-        head.Children().Add(Create_Html_Object(Tag_Text, ""));
-        Check_Content(fragment.Analysis, head, {0, 17}, {0, 30});
+        const TContent_Child in_paragraph[] = {{Tag_Text, ""}, {Tag_Id_Of("B"), "b"}};
+        Check_Content(fragment.Analysis, Tag_Id_Of("P"), "p", in_paragraph, {0, 1}, {0, 16});
+        const TContent_Child in_head[] = {{Tag_Text, ""}};
+        Check_Content(fragment.Analysis, Tag_Id_Of("HEAD"), "head", in_head, {0, 17}, {0, 30});
         EXPECT_EQ(
             fragment.Log_Rows(),
             inspect ? TRows{"[0:17-0:30] Element <HEAD> enclosing free text is non-standard HTML"} : TRows{});

@@ -32,11 +32,10 @@ inline std::vector<std::string> Lexer_Walk_Rows(const TExtended_String_List& lin
     const std::string path = "/nonexistent-brindle-folder/page.html";
     TURL_List links;
     TAnchor_List anchors;
-    THtml_Object_List objects;
     TPage_Analysis analysis{lines, log, links, anchors, path, settings};
     for (const TToken& token : tokens) {
         if (token.Token_Type() != TToken_Type::Start_Tag || !token.Has_Attributes()) continue;
-        THtml_Object& element = objects.Add(Create_Html_Object(token.Tag_Id(), token.Name()));
+        THtml_Object element(token.Tag_Id(), token.Name());
         Parse_Attributes(analysis, token, element, walk);
         std::string row = "element " + std::string(element.Name());
         for (const TTag_Attribute_Value& attribute : element.Attributes())
