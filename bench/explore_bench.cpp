@@ -62,14 +62,17 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// The process's peak resident size so far, in KB (VmHWM); 0 when unknown.
-long Peak_Resident_KB() {
+/// A size of /proc/self/status in KB ("VmHWM:", the peak resident size so
+/// far; "VmRSS:", the resident size now); 0 when unknown.
+long Status_KB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::char_traits<char>::length(field));
     return 0;
 }
+
+long Peak_Resident_KB() { return Status_KB("VmHWM:"); }
 
 double Processor_Seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -114,6 +117,7 @@ int Measure(const std::string& root, int expand, bool idle) {
     const qint64 p99 = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
     // The peak so far is the application's own: the engine alone runs after it.
     const long app_peak_kb = Peak_Resident_KB();
+    const long app_resident_kb = Status_KB("VmRSS:");
 
     // The engine alone.
     TSite_Exploration alone;
@@ -135,8 +139,13 @@ int Measure(const std::string& root, int expand, bool idle) {
         static_cast<long long>(worst), static_cast<double>(worst_at) / 1000.0, static_cast<long long>(p99));
     std::printf("processor:      %.2f s used by both threads (%.0f%% of the wall time)%s\n",
                 processor_seconds, 100.0 * processor_seconds / app_seconds, idle ? ", slowed" : "");
-    std::printf("memory:         the application peaked at %.1f MB (the whole process, before the engine alone ran)\n",
-                static_cast<double>(app_peak_kb) / 1024.0);
+    std::printf(
+        "memory:         the application peaked at %.1f MB (the whole process, before the engine alone ran);"
+        " %.1f MB at its end\n",
+        static_cast<double>(app_peak_kb) / 1024.0, static_cast<double>(app_resident_kb) / 1024.0);
+    std::printf("tree:           %d nodes of %zu bytes, leading to %zu targets\n",
+                site->Tree_Model()->Node_Count(), sizeof(TSite_Tree_Node),
+                site->Tree_Model()->Target_Count());
     std::printf("ratio:          %.2f\n", app_seconds / engine_seconds);
     return 0;
 }

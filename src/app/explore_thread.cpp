@@ -31,7 +31,7 @@ TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, c
     auto node = std::make_unique<TSite_Tree_Node>();
     node->Text = QString::fromStdString(Shortened_Node_Text(text));
     node->Icon = icon;
-    node->Link = &link;
+    node->Target = Targets->Intern(link);
     node->Visible = visible;
     node->Parent = reinterpret_cast<TSite_Tree_Node*>(parent);
     const auto handle = reinterpret_cast<TNode_Handle>(node.get());
@@ -64,7 +64,11 @@ void TWindow_Sink::Exploration_Started() {
     Pending.clear();
     Walked_Path.clear();
     Interval = Batch_Interval;
-    Run_On_Window([this] { Window.Show_Running(); });
+    Targets = std::make_shared<TNode_Targets>();
+    Run_On_Window([this] {
+        Window.Show_Running();
+        Window.Keep_Targets(Targets);
+    });
     Last_Batch = std::chrono::steady_clock::now();
 }
 

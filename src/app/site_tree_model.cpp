@@ -1,10 +1,12 @@
 #include "app/site_tree_model.h"
 
 #include <QIcon>
+#include <algorithm>
 #include <array>
 #include <cassert>
 
 #include "app/node_icons.h"
+#include "site/expanded_url.h"
 
 namespace brindle {
 
@@ -15,16 +17,55 @@ const std::array<QIcon, Node_Icon_Count>& Icons() {
 }
 }  // namespace
 
+std::size_t TNode_Targets::THash::operator()(const TNode_Target* target) const {
+    const std::size_t flags =
+        (target->Has_Anchor ? 1u : 0u) | (target->Local_Page ? 2u : 0u) | (target->Found ? 4u : 0u);
+    std::size_t hash = std::hash<std::string>()(target->Path);
+    if (!target->Anchor.empty()) hash = hash * 31 + std::hash<std::string>()(target->Anchor);
+    return hash * 8 + flags;
+}
+
+const TNode_Target* TNode_Targets::Intern(const TExpanded_URL& link) {
+    TNode_Target target{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()};
+    if (const auto known = Index.find(&target); known != Index.end()) return *known;
+    const TNode_Target* kept = &Targets.emplace_back(std::move(target));
+    Index.insert(kept);
+    return kept;
+}
+
+void TNode_Targets::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
+    if (renamed.empty()) return;
+    // The index would find them by their old paths no more.
+    Index.clear();
+    for (TNode_Target& target : Targets) {
+        if (!target.Found) continue;
+        if (const auto name = renamed.find(target.Path); name != renamed.end()) target.Path = name->second;
+    }
+}
+
 TSite_Tree_Model::TSite_Tree_Model(QObject* parent) : QAbstractItemModel(parent) {}
 
 TSite_Tree_Model::~TSite_Tree_Model() = default;
 
 void TSite_Tree_Model::Clear() {
-    if (Top_Nodes.empty()) return;
+    if (Top_Nodes.empty()) {
+        Targets.clear();
+        return;
+    }
     beginResetModel();
     Top_Nodes.clear();
+    Targets.clear();
     Count = 0;
     endResetModel();
+}
+
+void TSite_Tree_Model::Keep_Targets(std::shared_ptr<TNode_Targets> targets) {
+    if (targets && std::find(Targets.begin(), Targets.end(), targets) == Targets.end())
+        Targets.push_back(std::move(targets));
+}
+
+void TSite_Tree_Model::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
+    for (const auto& targets : Targets) targets->Follow_Renamed(renamed);
 }
 
 QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
@@ -54,14 +95,20 @@ QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
     return visible;
 }
 
+std::size_t TSite_Tree_Model::Target_Count() const {
+    std::size_t count = 0;
+    for (const auto& targets : Targets) count += targets->Count();
+    return count;
+}
+
 const TSite_Tree_Node* TSite_Tree_Model::Node(const QModelIndex& index) const {
     if (!index.isValid()) return nullptr;
     return static_cast<const TSite_Tree_Node*>(index.internalPointer());
 }
 
-const TExpanded_URL* TSite_Tree_Model::Link(const QModelIndex& index) const {
+const TNode_Target* TSite_Tree_Model::Target(const QModelIndex& index) const {
     const TSite_Tree_Node* node = Node(index);
-    return node != nullptr ? node->Link : nullptr;
+    return node != nullptr ? node->Target : nullptr;
 }
 
 QModelIndex TSite_Tree_Model::Index_Of(const TSite_Tree_Node* node) const {

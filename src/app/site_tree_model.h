@@ -7,14 +7,20 @@
 // the next ones before the window has shown it. The model never changes a
 // node once it is in; Clear empties it.
 //
-// A node refers to its link but does not own it: the link belongs to the
-// site's root or to a page of the site's page list, which keeps its pages at
-// least until the tree is cleared.
+// A node keeps what the window needs of its link's target (TNode_Target),
+// not the link itself: the exploration lets each page's links go once it has
+// walked them. Targets are shared: the nodes of one exploration that lead to
+// the same place point at one record of the exploration's TNode_Targets,
+// which the model keeps as long as their nodes.
 #pragma once
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <deque>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "site/node_icon.h"
@@ -23,12 +29,58 @@ namespace brindle {
 
 class TExpanded_URL;
 
+/// Where a node's link leads, as the status line and the commands on a node
+/// need it.
+struct TNode_Target {
+    /// The local path of the target (a remote address as written).
+    std::string Path;
+    /// The anchor name, without "#".
+    std::string Anchor;
+    /// The link names an anchor.
+    bool Has_Anchor = false;
+    /// An HTML file that was found.
+    bool Local_Page = false;
+    /// The target was found.
+    bool Found = false;
+
+    bool Is_Local_Page() const { return Local_Page; }
+    bool Is_Found() const { return Found; }
+    friend bool operator==(const TNode_Target&, const TNode_Target&) = default;
+};
+
+/// The targets of one exploration's nodes, each kept once. Interning is for
+/// the exploring thread; the records it gives never move, so the window
+/// thread may read them meanwhile.
+class TNode_Targets {
+public:
+    TNode_Targets() = default;
+    TNode_Targets(const TNode_Targets&) = delete;
+    TNode_Targets& operator=(const TNode_Targets&) = delete;
+
+    /// The record of the link's target: an earlier one when it is the same.
+    const TNode_Target* Intern(const TExpanded_URL& link);
+    /// Points every found target named by an old path (a key of `renamed`)
+    /// at its new path. Only once interning has ended.
+    void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
+    std::size_t Count() const { return Targets.size(); }
+
+private:
+    struct THash {
+        std::size_t operator()(const TNode_Target* target) const;
+    };
+    struct TEqual {
+        bool operator()(const TNode_Target* a, const TNode_Target* b) const { return *a == *b; }
+    };
+    std::deque<TNode_Target> Targets;
+    std::unordered_set<const TNode_Target*, THash, TEqual> Index;
+};
+
 /// One node of the site tree.
 struct TSite_Tree_Node {
     QString Text;
     TNode_Icon Icon = TNode_Icon::Page;
-    /// The link the node stands for (not owned).
-    const TExpanded_URL* Link = nullptr;
+    /// Where the node's link leads (kept by the model's TNode_Targets).
+    const TNode_Target* Target = nullptr;
     /// The node is to be made visible: its ancestors expanded.
     bool Visible = false;
     /// Null for a top-level node.
@@ -48,8 +100,13 @@ public:
     explicit TSite_Tree_Model(QObject* parent = nullptr);
     ~TSite_Tree_Model() override;
 
-    /// Removes every node.
+    /// Removes every node, and the targets they led to.
     void Clear();
+    /// Keeps the targets of the nodes to come, until Clear.
+    void Keep_Targets(std::shared_ptr<TNode_Targets> targets);
+    /// Points the nodes that lead to renamed files (old path, new path) at
+    /// the new paths.
+    void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
     /// Appends the nodes, in order, each as the last child of its Parent (a
     /// node of the model or an earlier node of the same batch; null for a
     /// top-level node). Returns the indexes of the nodes marked Visible.
@@ -57,12 +114,14 @@ public:
 
     /// The node of an index; null for the invisible root.
     const TSite_Tree_Node* Node(const QModelIndex& index) const;
-    /// The link a node stands for; null for an invalid index.
-    const TExpanded_URL* Link(const QModelIndex& index) const;
+    /// Where the link of a node leads; null for an invalid index.
+    const TNode_Target* Target(const QModelIndex& index) const;
     /// The index of a node of the model.
     QModelIndex Index_Of(const TSite_Tree_Node* node) const;
     /// Every node of the model, counted.
     int Node_Count() const { return Count; }
+    /// The targets the nodes lead to, each counted once.
+    std::size_t Target_Count() const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -76,6 +135,7 @@ private:
     std::vector<std::unique_ptr<TSite_Tree_Node>>& Children_Of(TSite_Tree_Node* node);
 
     std::vector<std::unique_ptr<TSite_Tree_Node>> Top_Nodes;
+    std::vector<std::shared_ptr<TNode_Targets>> Targets;
     int Count = 0;
 };
 

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/site_fixture.h"
+#include "site/expanded_url.h"
+#include "support/temp_folder.h"
 
 namespace brindle {
 namespace {
@@ -85,6 +87,64 @@ TEST(Site_Tree_Model, Clear_Empties_The_Tree_In_One_Reset) {
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.Node_Count(), 0);
+}
+
+TEST(Site_Tree_Model, Nodes_That_Lead_To_The_Same_Place_Share_One_Target) {
+    test_support::TTemp_Folder folder;
+    const std::string index = folder.Write("index.html", "<HTML></HTML>");
+    folder.Write("a.html", "<HTML></HTML>");
+    const TExpanded_URL a(index, "a.html");
+    const TExpanded_URL a_again(index, "./a.html");
+    const TExpanded_URL a_named(index, "a.html#top");
+    const TExpanded_URL gone(index, "gone.html");
+    const TExpanded_URL top(index, "#top");
+    const TExpanded_URL remote(index, "http://example.com/a.html");
+
+    TNode_Targets targets;
+    const TNode_Target* first = targets.Intern(a);
+    EXPECT_EQ(targets.Intern(a_again), first) << "another text for the same file";
+    EXPECT_EQ(first->Path, folder.Path("a.html"));
+    EXPECT_TRUE(first->Is_Local_Page());
+    EXPECT_TRUE(first->Is_Found());
+    EXPECT_FALSE(first->Has_Anchor);
+
+    const TNode_Target* named = targets.Intern(a_named);
+    EXPECT_NE(named, first);
+    EXPECT_TRUE(named->Has_Anchor);
+    EXPECT_EQ(named->Anchor, "top");
+    const TNode_Target* missing = targets.Intern(gone);
+    EXPECT_FALSE(missing->Is_Found());
+    EXPECT_FALSE(missing->Is_Local_Page());
+    const TNode_Target* in_page = targets.Intern(top);
+    EXPECT_EQ(in_page->Path, index);
+    EXPECT_EQ(in_page->Anchor, "top");
+    EXPECT_FALSE(targets.Intern(remote)->Is_Found());
+    EXPECT_EQ(targets.Count(), 5u);
+
+    // A rename reaches found targets only, however many nodes share them.
+    const std::unordered_map<std::string, std::string> renamed = {
+        {folder.Path("a.html"), folder.Path("a.htm")}, {folder.Path("gone.html"), folder.Path("gone.htm")}};
+    targets.Follow_Renamed(renamed);
+    EXPECT_EQ(first->Path, folder.Path("a.htm"));
+    EXPECT_EQ(named->Path, folder.Path("a.htm"));
+    EXPECT_EQ(missing->Path, folder.Path("gone.html"));
+    EXPECT_EQ(in_page->Path, index);
+}
+
+TEST(Site_Tree_Model, Keeps_The_Targets_Of_Its_Nodes_Until_Cleared) {
+    TSite_Tree_Model model;
+    auto targets = std::make_shared<TNode_Targets>();
+    const std::weak_ptr<TNode_Targets> watch = targets;
+    TSite_Tree_Nodes batch;
+    TSite_Tree_Node* root = Add(batch, nullptr, "index.html");
+    root->Target = targets->Intern(TExpanded_URL::Create_Root("/nowhere/index.html"));
+    model.Keep_Targets(std::move(targets));
+    model.Append(std::move(batch));
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(model.Target(model.index(0, 0))->Path, "/nowhere/index.html");
+    EXPECT_EQ(model.Target(QModelIndex()), nullptr);
+    model.Clear();
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace
