@@ -143,8 +143,8 @@ int Measure(const std::string& root, int expand, bool idle) {
         "memory:         the application peaked at %.1f MB (the whole process, before the engine alone ran);"
         " %.1f MB at its end\n",
         static_cast<double>(app_peak_kb) / 1024.0, static_cast<double>(app_resident_kb) / 1024.0);
-    std::printf("tree:           %d nodes of %zu bytes, leading to %zu targets\n",
-                site->Tree_Model()->Node_Count(), sizeof(TSite_Tree_Node),
+    std::printf("tree:           %d nodes of %zu bytes, showing %zu texts, leading to %zu targets\n",
+                site->Tree_Model()->Node_Count(), sizeof(TSite_Tree_Node), site->Tree_Model()->Text_Count(),
                 site->Tree_Model()->Target_Count());
     std::printf("ratio:          %.2f\n", app_seconds / engine_seconds);
     return 0;

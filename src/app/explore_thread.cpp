@@ -29,9 +29,9 @@ void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
 TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
                                TNode_Icon icon, bool visible) {
     auto node = std::make_unique<TSite_Tree_Node>();
-    node->Text = QString::fromStdString(Shortened_Node_Text(text));
+    node->Text = Pool->Intern_Text(text);
     node->Icon = icon;
-    node->Target = Targets->Intern(link);
+    node->Target = Pool->Intern(link);
     node->Visible = visible;
     node->Parent = reinterpret_cast<TSite_Tree_Node*>(parent);
     const auto handle = reinterpret_cast<TNode_Handle>(node.get());
@@ -64,10 +64,10 @@ void TWindow_Sink::Exploration_Started() {
     Pending.clear();
     Walked_Path.clear();
     Interval = Batch_Interval;
-    Targets = std::make_shared<TNode_Targets>();
+    Pool = std::make_shared<TNode_Pool>();
     Run_On_Window([this] {
         Window.Show_Running();
-        Window.Keep_Targets(Targets);
+        Window.Keep_Pool(Pool);
     });
     Last_Batch = std::chrono::steady_clock::now();
 }

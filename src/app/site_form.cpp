@@ -414,9 +414,7 @@ void TSiteForm::Show_Running() {
     Clear_Tree();
 }
 
-void TSiteForm::Keep_Targets(std::shared_ptr<TNode_Targets> targets) {
-    Model->Keep_Targets(std::move(targets));
-}
+void TSiteForm::Keep_Pool(std::shared_ptr<TNode_Pool> pool) { Model->Keep_Pool(std::move(pool)); }
 
 void TSiteForm::Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) {
     static_cast<TSite_Tree_View*>(TreeView)->Defer_Layout();
@@ -457,7 +455,7 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
         int width = extra;
         for (const TSite_Tree_Node* parent = node.get(); parent != nullptr; parent = parent->Parent)
             width += TreeView->indentation();
-        for (const QChar c : node->Text)
+        for (const QChar c : Node_Text(*node))
             width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;
         Column_Width = std::max(Column_Width, width);
     }

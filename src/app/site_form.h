@@ -207,7 +207,7 @@ private:
 
     // TExploration_Window: the steps of the exploration, on this thread.
     void Show_Running() override;
-    void Keep_Targets(std::shared_ptr<TNode_Targets> targets) override;
+    void Keep_Pool(std::shared_ptr<TNode_Pool> pool) override;
     void Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) override;
     void Show_Finished(const QString& status) override;
     void Hand_Over_Pages(THTML_Page_List& pages, bool renamed) override;

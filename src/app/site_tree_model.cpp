@@ -7,6 +7,7 @@
 
 #include "app/node_icons.h"
 #include "site/expanded_url.h"
+#include "site/site_exploration.h"
 
 namespace brindle {
 
@@ -17,7 +18,7 @@ const std::array<QIcon, Node_Icon_Count>& Icons() {
 }
 }  // namespace
 
-std::size_t TNode_Targets::THash::operator()(const TNode_Target* target) const {
+std::size_t TNode_Pool::THash::operator()(const TNode_Target* target) const {
     const std::size_t flags =
         (target->Has_Anchor ? 1u : 0u) | (target->Local_Page ? 2u : 0u) | (target->Found ? 4u : 0u);
     std::size_t hash = std::hash<std::string>()(target->Path);
@@ -25,7 +26,18 @@ std::size_t TNode_Targets::THash::operator()(const TNode_Target* target) const {
     return hash * 8 + flags;
 }
 
-const TNode_Target* TNode_Targets::Intern(const TExpanded_URL& link) {
+std::size_t TNode_Pool::TText_Hash::operator()(const QString& text) const { return qHash(text); }
+
+const QString* TNode_Pool::Intern_Text(std::string_view text) {
+    return &*Texts.insert(QString::fromStdString(Shortened_Node_Text(text))).first;
+}
+
+const QString& Node_Text(const TSite_Tree_Node& node) {
+    static const QString none;
+    return node.Text != nullptr ? *node.Text : none;
+}
+
+const TNode_Target* TNode_Pool::Intern(const TExpanded_URL& link) {
     TNode_Target target{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()};
     if (const auto known = Index.find(&target); known != Index.end()) return *known;
     const TNode_Target* kept = &Targets.emplace_back(std::move(target));
@@ -33,7 +45,7 @@ const TNode_Target* TNode_Targets::Intern(const TExpanded_URL& link) {
     return kept;
 }
 
-void TNode_Targets::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
+void TNode_Pool::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
     if (renamed.empty()) return;
     // The index would find them by their old paths no more.
     Index.clear();
@@ -49,23 +61,22 @@ TSite_Tree_Model::~TSite_Tree_Model() = default;
 
 void TSite_Tree_Model::Clear() {
     if (Top_Nodes.empty()) {
-        Targets.clear();
+        Pools.clear();
         return;
     }
     beginResetModel();
     Top_Nodes.clear();
-    Targets.clear();
+    Pools.clear();
     Count = 0;
     endResetModel();
 }
 
-void TSite_Tree_Model::Keep_Targets(std::shared_ptr<TNode_Targets> targets) {
-    if (targets && std::find(Targets.begin(), Targets.end(), targets) == Targets.end())
-        Targets.push_back(std::move(targets));
+void TSite_Tree_Model::Keep_Pool(std::shared_ptr<TNode_Pool> pool) {
+    if (pool && std::find(Pools.begin(), Pools.end(), pool) == Pools.end()) Pools.push_back(std::move(pool));
 }
 
 void TSite_Tree_Model::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
-    for (const auto& targets : Targets) targets->Follow_Renamed(renamed);
+    for (const auto& pool : Pools) pool->Follow_Renamed(renamed);
 }
 
 QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
@@ -97,7 +108,13 @@ QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
 
 std::size_t TSite_Tree_Model::Target_Count() const {
     std::size_t count = 0;
-    for (const auto& targets : Targets) count += targets->Count();
+    for (const auto& pool : Pools) count += pool->Count();
+    return count;
+}
+
+std::size_t TSite_Tree_Model::Text_Count() const {
+    std::size_t count = 0;
+    for (const auto& pool : Pools) count += pool->Text_Count();
     return count;
 }
 
@@ -117,13 +134,16 @@ QModelIndex TSite_Tree_Model::Index_Of(const TSite_Tree_Node* node) const {
     return createIndex(node->Row, 0, node);
 }
 
-const std::vector<std::unique_ptr<TSite_Tree_Node>>& TSite_Tree_Model::Children_Of(
-    const TSite_Tree_Node* node) const {
-    return node != nullptr ? node->Children : Top_Nodes;
+const TSite_Tree_Node::TChildren& TSite_Tree_Model::Children_Of(const TSite_Tree_Node* node) const {
+    static const TSite_Tree_Node::TChildren none;
+    if (node == nullptr) return Top_Nodes;
+    return node->Children ? *node->Children : none;
 }
 
-std::vector<std::unique_ptr<TSite_Tree_Node>>& TSite_Tree_Model::Children_Of(TSite_Tree_Node* node) {
-    return node != nullptr ? node->Children : Top_Nodes;
+TSite_Tree_Node::TChildren& TSite_Tree_Model::Children_Of(TSite_Tree_Node* node) {
+    if (node == nullptr) return Top_Nodes;
+    if (!node->Children) node->Children = std::make_unique<TSite_Tree_Node::TChildren>();
+    return *node->Children;
 }
 
 QModelIndex TSite_Tree_Model::index(int row, int column, const QModelIndex& parent) const {
@@ -151,7 +171,7 @@ QVariant TSite_Tree_Model::data(const QModelIndex& index, int role) const {
     if (node == nullptr) return {};
     switch (role) {
         case Qt::DisplayRole:
-            return node->Text;
+            return Node_Text(*node);
         case Qt::DecorationRole:
             return Icons()[static_cast<std::size_t>(node->Icon)];
         default:

@@ -9,9 +9,9 @@
 //
 // A node keeps what the window needs of its link's target (TNode_Target),
 // not the link itself: the exploration lets each page's links go once it has
-// walked them. Targets are shared: the nodes of one exploration that lead to
-// the same place point at one record of the exploration's TNode_Targets,
-// which the model keeps as long as their nodes.
+// walked them. Texts and targets are shared: the nodes of one exploration
+// that show the same text or lead to the same place point at one record of
+// the exploration's TNode_Pool, which the model keeps as long as their nodes.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -19,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,21 +49,26 @@ struct TNode_Target {
     friend bool operator==(const TNode_Target&, const TNode_Target&) = default;
 };
 
-/// The targets of one exploration's nodes, each kept once. Interning is for
-/// the exploring thread; the records it gives never move, so the window
-/// thread may read them meanwhile.
-class TNode_Targets {
+/// What the nodes of one exploration share: their texts and targets, each
+/// kept once (a site links to the same places with the same texts over and
+/// over). Interning is for the exploring thread; the records it gives never
+/// move, so the window thread may read them meanwhile.
+class TNode_Pool {
 public:
-    TNode_Targets() = default;
-    TNode_Targets(const TNode_Targets&) = delete;
-    TNode_Targets& operator=(const TNode_Targets&) = delete;
+    TNode_Pool() = default;
+    TNode_Pool(const TNode_Pool&) = delete;
+    TNode_Pool& operator=(const TNode_Pool&) = delete;
 
     /// The record of the link's target: an earlier one when it is the same.
     const TNode_Target* Intern(const TExpanded_URL& link);
+    /// The text a node shows for `text` (Shortened_Node_Text): an earlier
+    /// one when it is the same.
+    const QString* Intern_Text(std::string_view text);
     /// Points every found target named by an old path (a key of `renamed`)
     /// at its new path. Only once interning has ended.
     void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
     std::size_t Count() const { return Targets.size(); }
+    std::size_t Text_Count() const { return Texts.size(); }
 
 private:
     struct THash {
@@ -71,24 +77,37 @@ private:
     struct TEqual {
         bool operator()(const TNode_Target* a, const TNode_Target* b) const { return *a == *b; }
     };
+    struct TText_Hash {
+        std::size_t operator()(const QString& text) const;
+    };
     std::deque<TNode_Target> Targets;
     std::unordered_set<const TNode_Target*, THash, TEqual> Index;
+    std::unordered_set<QString, TText_Hash> Texts;
 };
 
-/// One node of the site tree.
+/// One node of the site tree. A site has hundreds of thousands of them: the
+/// text and the target are shared (TNode_Pool), and a node without children
+/// has no list of them.
 struct TSite_Tree_Node {
-    QString Text;
-    TNode_Icon Icon = TNode_Icon::Page;
-    /// Where the node's link leads (kept by the model's TNode_Targets).
+    using TChildren = std::vector<std::unique_ptr<TSite_Tree_Node>>;
+
+    /// What the node shows (kept by the model's TNode_Pool); null for none.
+    const QString* Text = nullptr;
+    /// Where the node's link leads (kept by the model's TNode_Pool).
     const TNode_Target* Target = nullptr;
-    /// The node is to be made visible: its ancestors expanded.
-    bool Visible = false;
     /// Null for a top-level node.
     TSite_Tree_Node* Parent = nullptr;
+    /// Null until the first child joins.
+    std::unique_ptr<TChildren> Children;
     /// The node's place among its parent's children, set when it joins the model.
     int Row = -1;
-    std::vector<std::unique_ptr<TSite_Tree_Node>> Children;
+    TNode_Icon Icon = TNode_Icon::Page;
+    /// The node is to be made visible: its ancestors expanded.
+    bool Visible = false;
 };
+
+/// The text of a node; empty when it has none.
+const QString& Node_Text(const TSite_Tree_Node& node);
 
 /// Nodes in walk order, waiting to join the model.
 using TSite_Tree_Nodes = std::vector<std::unique_ptr<TSite_Tree_Node>>;
@@ -102,8 +121,8 @@ public:
 
     /// Removes every node, and the targets they led to.
     void Clear();
-    /// Keeps the targets of the nodes to come, until Clear.
-    void Keep_Targets(std::shared_ptr<TNode_Targets> targets);
+    /// Keeps the texts and targets of the nodes to come, until Clear.
+    void Keep_Pool(std::shared_ptr<TNode_Pool> pool);
     /// Points the nodes that lead to renamed files (old path, new path) at
     /// the new paths.
     void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
@@ -120,8 +139,9 @@ public:
     QModelIndex Index_Of(const TSite_Tree_Node* node) const;
     /// Every node of the model, counted.
     int Node_Count() const { return Count; }
-    /// The targets the nodes lead to, each counted once.
+    /// The targets the nodes lead to, and the texts they show, each counted once.
     std::size_t Target_Count() const;
+    std::size_t Text_Count() const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -131,11 +151,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const std::vector<std::unique_ptr<TSite_Tree_Node>>& Children_Of(const TSite_Tree_Node* node) const;
-    std::vector<std::unique_ptr<TSite_Tree_Node>>& Children_Of(TSite_Tree_Node* node);
+    const TSite_Tree_Node::TChildren& Children_Of(const TSite_Tree_Node* node) const;
+    /// Makes the list of a node that had no children.
+    TSite_Tree_Node::TChildren& Children_Of(TSite_Tree_Node* node);
 
-    std::vector<std::unique_ptr<TSite_Tree_Node>> Top_Nodes;
-    std::vector<std::shared_ptr<TNode_Targets>> Targets;
+    TSite_Tree_Node::TChildren Top_Nodes;
+    std::vector<std::shared_ptr<TNode_Pool>> Pools;
     int Count = 0;
 };
 

@@ -9,16 +9,23 @@
 
 #include "app/site_fixture.h"
 #include "site/expanded_url.h"
+#include "site/site_exploration.h"
 #include "support/temp_folder.h"
 
 namespace brindle {
 namespace {
 
+/// Where the texts of the nodes the tests make are kept.
+TNode_Pool& Texts() {
+    static TNode_Pool pool;
+    return pool;
+}
+
 /// A node for the batch, under parent (null for a top-level node).
 TSite_Tree_Node* Add(TSite_Tree_Nodes& batch, TSite_Tree_Node* parent, const char* text,
                      TNode_Icon icon = TNode_Icon::Page, bool visible = false) {
     auto node = std::make_unique<TSite_Tree_Node>();
-    node->Text = QString::fromUtf8(text);
+    node->Text = Texts().Intern_Text(text);
     node->Icon = icon;
     node->Visible = visible;
     node->Parent = parent;
@@ -36,8 +43,8 @@ TEST(Site_Tree_Model, Nodes_Join_Under_Parents_Made_In_The_Same_Or_An_Earlier_Ba
     Add(first, a, "pic.gif", TNode_Icon::Image);
     const QModelIndexList visible = model.Append(std::move(first));
     ASSERT_EQ(visible.size(), 2);
-    EXPECT_EQ(model.Node(visible[0])->Text, QStringLiteral("index.html (Home)"));
-    EXPECT_EQ(model.Node(visible[1])->Text, QStringLiteral("a.html"));
+    EXPECT_EQ(Node_Text(*model.Node(visible[0])), QStringLiteral("index.html (Home)"));
+    EXPECT_EQ(Node_Text(*model.Node(visible[1])), QStringLiteral("a.html"));
 
     // The walk names a node of an earlier batch as the parent of later ones.
     TSite_Tree_Nodes second;
@@ -100,7 +107,7 @@ TEST(Site_Tree_Model, Nodes_That_Lead_To_The_Same_Place_Share_One_Target) {
     const TExpanded_URL top(index, "#top");
     const TExpanded_URL remote(index, "http://example.com/a.html");
 
-    TNode_Targets targets;
+    TNode_Pool targets;
     const TNode_Target* first = targets.Intern(a);
     EXPECT_EQ(targets.Intern(a_again), first) << "another text for the same file";
     EXPECT_EQ(first->Path, folder.Path("a.html"));
@@ -121,6 +128,15 @@ TEST(Site_Tree_Model, Nodes_That_Lead_To_The_Same_Place_Share_One_Target) {
     EXPECT_FALSE(targets.Intern(remote)->Is_Found());
     EXPECT_EQ(targets.Count(), 5u);
 
+    // So do the texts; a long one is shortened as the tree shows it.
+    const QString* text = targets.Intern_Text("a.html");
+    EXPECT_EQ(targets.Intern_Text(std::string("a.") + "html"), text);
+    EXPECT_EQ(*text, QStringLiteral("a.html"));
+    EXPECT_NE(targets.Intern_Text("b.html"), text);
+    const std::string long_text(Node_Text_Limit + 10, 'x');
+    EXPECT_EQ(targets.Intern_Text(long_text)->toStdString(), Shortened_Node_Text(long_text));
+    EXPECT_EQ(targets.Text_Count(), 3u);
+
     // A rename reaches found targets only, however many nodes share them.
     const std::unordered_map<std::string, std::string> renamed = {
         {folder.Path("a.html"), folder.Path("a.htm")}, {folder.Path("gone.html"), folder.Path("gone.htm")}};
@@ -133,12 +149,12 @@ TEST(Site_Tree_Model, Nodes_That_Lead_To_The_Same_Place_Share_One_Target) {
 
 TEST(Site_Tree_Model, Keeps_The_Targets_Of_Its_Nodes_Until_Cleared) {
     TSite_Tree_Model model;
-    auto targets = std::make_shared<TNode_Targets>();
-    const std::weak_ptr<TNode_Targets> watch = targets;
+    auto targets = std::make_shared<TNode_Pool>();
+    const std::weak_ptr<TNode_Pool> watch = targets;
     TSite_Tree_Nodes batch;
     TSite_Tree_Node* root = Add(batch, nullptr, "index.html");
     root->Target = targets->Intern(TExpanded_URL::Create_Root("/nowhere/index.html"));
-    model.Keep_Targets(std::move(targets));
+    model.Keep_Pool(std::move(targets));
     model.Append(std::move(batch));
     ASSERT_FALSE(watch.expired());
     EXPECT_EQ(model.Target(model.index(0, 0))->Path, "/nowhere/index.html");
