@@ -17,9 +17,10 @@
 //   against the wall time: with --idle the exploration is slowed ("Idle")
 //   from its start and should leave most of the processor to others.
 //
-// Usage: explore_bench [--expand N] [--seed S] [--idle] [pages]
+// Usage: explore_bench [--expand N] [--seed S] [--idle] [--grab FILE] [pages]
 //   --expand N   the tree opened N levels deep (default 1; 9 opens every node)
 //   --idle       the application's exploration runs slowed, as after "Idle"
+//   --grab FILE  a picture of the site window once it has explored
 //   --seed S     the site's seed (default 1); site_generator with the same
 //                pages and seed writes the same site, for brindle-check
 #include <QApplication>
@@ -76,7 +77,7 @@ long Peak_Resident_KB() { return Status_KB("VmHWM:"); }
 
 double Processor_Seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-int Measure(const std::string& root, int expand, bool idle) {
+int Measure(const std::string& root, int expand, bool idle, const QString& grab) {
     Options().Set_Number(TNumber_Option::Depth, 9);
     Options().Set_Number(TNumber_Option::Expand, expand);
 
@@ -115,6 +116,15 @@ int Measure(const std::string& root, int expand, bool idle) {
     std::sort(delays.begin(), delays.end());
     const qint64 worst = delays.empty() ? 0 : delays.back();
     const qint64 p99 = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
+    if (!grab.isEmpty()) {
+        // Let the window settle and draw the tree before it is taken.
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+        QWidget* window = site->parentWidget() != nullptr ? site->parentWidget() : site;
+        if (!window->grab().save(grab))
+            std::fprintf(stderr, "explore_bench: cannot write %s\n", qPrintable(grab));
+    }
     // The peak so far is the application's own: the engine alone runs after it.
     const long app_peak_kb = Peak_Resident_KB();
     const long app_resident_kb = Status_KB("VmRSS:");
@@ -158,19 +168,22 @@ int main(int argc, char** argv) {
     int expand = 1;
     std::uint64_t seed = 1;
     bool idle = false;
+    QString grab;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--expand" && i + 1 < argc)
             expand = std::atoi(argv[++i]);
         else if (arg == "--idle")
             idle = true;
+        else if (arg == "--grab" && i + 1 < argc)
+            grab = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
         else
             pages = std::atoi(argv[i]);
     }
     if (pages <= 0) {
-        std::fprintf(stderr, "usage: explore_bench [--expand N] [--seed S] [--idle] [pages]\n");
+        std::fprintf(stderr, "usage: explore_bench [--expand N] [--seed S] [--idle] [--grab FILE] [pages]\n");
         return 2;
     }
     try {
@@ -183,7 +196,7 @@ int main(int argc, char** argv) {
         const std::string root = brindle::Generate_Synthetic_Site(
                                      std::filesystem::path(home.path().toStdString()) / "site", pages, seed)
                                      .Root.string();
-        return brindle::Measure(root, expand, idle);
+        return brindle::Measure(root, expand, idle, grab);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "explore_bench: %s\n", error.what());
         return 1;
