@@ -453,7 +453,7 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
     const int extra = TreeView->iconSize().width() + 24;
     for (const auto& node : nodes) {
         int width = extra;
-        for (const TSite_Tree_Node* parent = node.get(); parent != nullptr; parent = parent->Parent)
+        for (const TSite_Tree_Node* parent = node; parent != nullptr; parent = parent->Parent)
             width += TreeView->indentation();
         for (const QChar c : Node_Text(*node))
             width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;

@@ -18,18 +18,26 @@ const std::array<QIcon, Node_Icon_Count>& Icons() {
 }
 }  // namespace
 
-std::size_t TNode_Pool::THash::operator()(const TNode_Target* target) const {
-    const std::size_t flags =
-        (target->Has_Anchor ? 1u : 0u) | (target->Local_Page ? 2u : 0u) | (target->Found ? 4u : 0u);
-    std::size_t hash = std::hash<std::string>()(target->Path);
-    if (!target->Anchor.empty()) hash = hash * 31 + std::hash<std::string>()(target->Anchor);
+TNode_Pool::TNode_Pool() = default;
+
+TNode_Pool::~TNode_Pool() = default;
+
+TSite_Tree_Node* TNode_Pool::Make_Node() { return &Nodes.emplace_back(); }
+
+std::size_t TNode_Pool::THash::operator()(const TTarget_Key& key) const {
+    const std::size_t flags = (key.Has_Anchor ? 1u : 0u) | (key.Local_Page ? 2u : 0u) | (key.Found ? 4u : 0u);
+    std::size_t hash = std::hash<std::string_view>()(key.Path);
+    if (!key.Anchor.empty()) hash = hash * 31 + std::hash<std::string_view>()(key.Anchor);
     return hash * 8 + flags;
 }
 
 std::size_t TNode_Pool::TText_Hash::operator()(const QString& text) const { return qHash(text); }
 
 const QString* TNode_Pool::Intern_Text(std::string_view text) {
-    return &*Texts.insert(QString::fromStdString(Shortened_Node_Text(text))).first;
+    QString shown = text.size() <= Node_Text_Limit
+                        ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                        : QString::fromStdString(Shortened_Node_Text(text));
+    return &*Texts.insert(std::move(shown)).first;
 }
 
 const QString& Node_Text(const TSite_Tree_Node& node) {
@@ -38,9 +46,10 @@ const QString& Node_Text(const TSite_Tree_Node& node) {
 }
 
 const TNode_Target* TNode_Pool::Intern(const TExpanded_URL& link) {
-    TNode_Target target{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()};
-    if (const auto known = Index.find(&target); known != Index.end()) return *known;
-    const TNode_Target* kept = &Targets.emplace_back(std::move(target));
+    const TTarget_Key key{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()};
+    if (const auto known = Index.find(key); known != Index.end()) return *known;
+    const TNode_Target* kept = &Targets.emplace_back(
+        TNode_Target{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()});
     Index.insert(kept);
     return kept;
 }
@@ -95,8 +104,8 @@ QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
         beginInsertRows(Index_Of(parent), row, row + added - 1);
         for (std::size_t i = first; i < last; ++i) {
             nodes[i]->Row = static_cast<int>(children.size());
-            children.push_back(std::move(nodes[i]));
-            const TSite_Tree_Node* node = children.back().get();
+            children.push_back(nodes[i]);
+            const TSite_Tree_Node* node = children.back();
             if (node->Visible) visible.push_back(createIndex(node->Row, 0, node));
         }
         Count += added;
@@ -151,7 +160,7 @@ QModelIndex TSite_Tree_Model::index(int row, int column, const QModelIndex& pare
     if (parent.isValid() && parent.column() != 0) return {};
     const auto& children = Children_Of(Node(parent));
     if (static_cast<std::size_t>(row) >= children.size()) return {};
-    return createIndex(row, 0, children[static_cast<std::size_t>(row)].get());
+    return createIndex(row, 0, children[static_cast<std::size_t>(row)]);
 }
 
 QModelIndex TSite_Tree_Model::parent(const QModelIndex& child) const {

@@ -49,51 +49,15 @@ struct TNode_Target {
     friend bool operator==(const TNode_Target&, const TNode_Target&) = default;
 };
 
-/// What the nodes of one exploration share: their texts and targets, each
-/// kept once (a site links to the same places with the same texts over and
-/// over). Interning is for the exploring thread; the records it gives never
-/// move, so the window thread may read them meanwhile.
-class TNode_Pool {
-public:
-    TNode_Pool() = default;
-    TNode_Pool(const TNode_Pool&) = delete;
-    TNode_Pool& operator=(const TNode_Pool&) = delete;
-
-    /// The record of the link's target: an earlier one when it is the same.
-    const TNode_Target* Intern(const TExpanded_URL& link);
-    /// The text a node shows for `text` (Shortened_Node_Text): an earlier
-    /// one when it is the same.
-    const QString* Intern_Text(std::string_view text);
-    /// Points every found target named by an old path (a key of `renamed`)
-    /// at its new path. Only once interning has ended.
-    void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
-    std::size_t Count() const { return Targets.size(); }
-    std::size_t Text_Count() const { return Texts.size(); }
-
-private:
-    struct THash {
-        std::size_t operator()(const TNode_Target* target) const;
-    };
-    struct TEqual {
-        bool operator()(const TNode_Target* a, const TNode_Target* b) const { return *a == *b; }
-    };
-    struct TText_Hash {
-        std::size_t operator()(const QString& text) const;
-    };
-    std::deque<TNode_Target> Targets;
-    std::unordered_set<const TNode_Target*, THash, TEqual> Index;
-    std::unordered_set<QString, TText_Hash> Texts;
-};
-
-/// One node of the site tree. A site has hundreds of thousands of them: the
-/// text and the target are shared (TNode_Pool), and a node without children
-/// has no list of them.
+/// One node of the site tree. A site has hundreds of thousands of them: they
+/// live side by side in their TNode_Pool, the text and the target are shared,
+/// and a node without children has no list of them.
 struct TSite_Tree_Node {
-    using TChildren = std::vector<std::unique_ptr<TSite_Tree_Node>>;
+    using TChildren = std::vector<TSite_Tree_Node*>;
 
-    /// What the node shows (kept by the model's TNode_Pool); null for none.
+    /// What the node shows (kept by its TNode_Pool); null for none.
     const QString* Text = nullptr;
-    /// Where the node's link leads (kept by the model's TNode_Pool).
+    /// Where the node's link leads (kept by its TNode_Pool).
     const TNode_Target* Target = nullptr;
     /// Null for a top-level node.
     TSite_Tree_Node* Parent = nullptr;
@@ -106,11 +70,72 @@ struct TSite_Tree_Node {
     bool Visible = false;
 };
 
+/// Where the nodes of one exploration live, with what they share: their
+/// texts and targets, each kept once (a site links to the same places with
+/// the same texts over and over). Making and interning are for the exploring
+/// thread; what they give never moves, so the window thread may read it
+/// meanwhile.
+class TNode_Pool {
+public:
+    TNode_Pool();
+    ~TNode_Pool();
+    TNode_Pool(const TNode_Pool&) = delete;
+    TNode_Pool& operator=(const TNode_Pool&) = delete;
+
+    /// A new node, empty, kept as long as the pool.
+    TSite_Tree_Node* Make_Node();
+    /// The record of the link's target: an earlier one when it is the same.
+    const TNode_Target* Intern(const TExpanded_URL& link);
+    /// The text a node shows for `text` (Shortened_Node_Text): an earlier
+    /// one when it is the same.
+    const QString* Intern_Text(std::string_view text);
+    /// Points every found target named by an old path (a key of `renamed`)
+    /// at its new path. Only once interning has ended.
+    void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
+    std::size_t Count() const { return Targets.size(); }
+    std::size_t Text_Count() const { return Texts.size(); }
+
+private:
+    /// A target as a link gives it, to look it up without a copy.
+    struct TTarget_Key {
+        std::string_view Path;
+        std::string_view Anchor;
+        bool Has_Anchor;
+        bool Local_Page;
+        bool Found;
+    };
+    static TTarget_Key Key_Of(const TNode_Target& target) {
+        return {target.Path, target.Anchor, target.Has_Anchor, target.Local_Page, target.Found};
+    }
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(const TTarget_Key& key) const;
+        std::size_t operator()(const TNode_Target* target) const { return (*this)(Key_Of(*target)); }
+    };
+    struct TEqual {
+        using is_transparent = void;
+        static bool Same(const TTarget_Key& a, const TTarget_Key& b) {
+            return a.Path == b.Path && a.Anchor == b.Anchor && a.Has_Anchor == b.Has_Anchor &&
+                   a.Local_Page == b.Local_Page && a.Found == b.Found;
+        }
+        bool operator()(const TNode_Target* a, const TNode_Target* b) const { return *a == *b; }
+        bool operator()(const TTarget_Key& a, const TNode_Target* b) const { return Same(a, Key_Of(*b)); }
+        bool operator()(const TNode_Target* a, const TTarget_Key& b) const { return Same(Key_Of(*a), b); }
+    };
+    struct TText_Hash {
+        std::size_t operator()(const QString& text) const;
+    };
+    std::deque<TSite_Tree_Node> Nodes;
+    std::deque<TNode_Target> Targets;
+    std::unordered_set<const TNode_Target*, THash, TEqual> Index;
+    std::unordered_set<QString, TText_Hash> Texts;
+};
+
 /// The text of a node; empty when it has none.
 const QString& Node_Text(const TSite_Tree_Node& node);
 
-/// Nodes in walk order, waiting to join the model.
-using TSite_Tree_Nodes = std::vector<std::unique_ptr<TSite_Tree_Node>>;
+/// Nodes in walk order, waiting to join the model (kept by their TNode_Pool).
+using TSite_Tree_Nodes = std::vector<TSite_Tree_Node*>;
 
 /// A read-only tree model of one column over the nodes of a site tree.
 class TSite_Tree_Model final : public QAbstractItemModel {
@@ -119,9 +144,9 @@ public:
     explicit TSite_Tree_Model(QObject* parent = nullptr);
     ~TSite_Tree_Model() override;
 
-    /// Removes every node, and the targets they led to.
+    /// Removes every node, and the pools that kept them.
     void Clear();
-    /// Keeps the texts and targets of the nodes to come, until Clear.
+    /// Keeps the pool of the nodes to come, until Clear.
     void Keep_Pool(std::shared_ptr<TNode_Pool> pool);
     /// Points the nodes that lead to renamed files (old path, new path) at
     /// the new paths.

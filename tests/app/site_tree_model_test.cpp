@@ -15,7 +15,7 @@
 namespace brindle {
 namespace {
 
-/// Where the texts of the nodes the tests make are kept.
+/// Where the nodes the tests make are kept, with their texts.
 TNode_Pool& Texts() {
     static TNode_Pool pool;
     return pool;
@@ -24,13 +24,13 @@ TNode_Pool& Texts() {
 /// A node for the batch, under parent (null for a top-level node).
 TSite_Tree_Node* Add(TSite_Tree_Nodes& batch, TSite_Tree_Node* parent, const char* text,
                      TNode_Icon icon = TNode_Icon::Page, bool visible = false) {
-    auto node = std::make_unique<TSite_Tree_Node>();
+    TSite_Tree_Node* node = Texts().Make_Node();
     node->Text = Texts().Intern_Text(text);
     node->Icon = icon;
     node->Visible = visible;
     node->Parent = parent;
-    batch.push_back(std::move(node));
-    return batch.back().get();
+    batch.push_back(node);
+    return node;
 }
 
 TEST(Site_Tree_Model, Nodes_Join_Under_Parents_Made_In_The_Same_Or_An_Earlier_Batch) {
@@ -147,13 +147,15 @@ TEST(Site_Tree_Model, Nodes_That_Lead_To_The_Same_Place_Share_One_Target) {
     EXPECT_EQ(in_page->Path, index);
 }
 
-TEST(Site_Tree_Model, Keeps_The_Targets_Of_Its_Nodes_Until_Cleared) {
+TEST(Site_Tree_Model, Keeps_The_Pool_Of_Its_Nodes_Until_Cleared) {
     TSite_Tree_Model model;
     auto targets = std::make_shared<TNode_Pool>();
     const std::weak_ptr<TNode_Pool> watch = targets;
     TSite_Tree_Nodes batch;
-    TSite_Tree_Node* root = Add(batch, nullptr, "index.html");
+    TSite_Tree_Node* root = targets->Make_Node();
+    root->Text = targets->Intern_Text("index.html");
     root->Target = targets->Intern(TExpanded_URL::Create_Root("/nowhere/index.html"));
+    batch.push_back(root);
     model.Keep_Pool(std::move(targets));
     model.Append(std::move(batch));
     ASSERT_FALSE(watch.expired());
