@@ -17,9 +17,10 @@
 //   against the wall time: with --idle the exploration is slowed ("Idle")
 //   from its start and should leave most of the processor to others.
 //
-// Usage: explore_bench [--expand N] [--seed S] [--idle] [pages]
+// Usage: explore_bench [--expand N] [--seed S] [--idle] [--grab FILE] [pages]
 //   --expand N   the tree opened N levels deep (default 1; 9 opens every node)
 //   --idle       the application's exploration runs slowed, as after "Idle"
+//   --grab FILE  a picture of the site window once it has explored
 //   --seed S     the site's seed (default 1); site_generator with the same
 //                pages and seed writes the same site, for brindle-check
 #include <QApplication>
@@ -62,18 +63,21 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// The process's peak resident size so far, in KB (VmHWM); 0 when unknown.
-long Peak_Resident_KB() {
+/// A size of /proc/self/status in KB ("VmHWM:", the peak resident size so
+/// far; "VmRSS:", the resident size now); 0 when unknown.
+long Status_KB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::char_traits<char>::length(field));
     return 0;
 }
 
+long Peak_Resident_KB() { return Status_KB("VmHWM:"); }
+
 double Processor_Seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-int Measure(const std::string& root, int expand, bool idle) {
+int Measure(const std::string& root, int expand, bool idle, const QString& grab) {
     Options().Set_Number(TNumber_Option::Depth, 9);
     Options().Set_Number(TNumber_Option::Expand, expand);
 
@@ -112,8 +116,18 @@ int Measure(const std::string& root, int expand, bool idle) {
     std::sort(delays.begin(), delays.end());
     const qint64 worst = delays.empty() ? 0 : delays.back();
     const qint64 p99 = delays.empty() ? 0 : delays[delays.size() * 99 / 100];
+    if (!grab.isEmpty()) {
+        // Let the window settle and draw the tree before it is taken.
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+        QWidget* window = site->parentWidget() != nullptr ? site->parentWidget() : site;
+        if (!window->grab().save(grab))
+            std::fprintf(stderr, "explore_bench: cannot write %s\n", qPrintable(grab));
+    }
     // The peak so far is the application's own: the engine alone runs after it.
     const long app_peak_kb = Peak_Resident_KB();
+    const long app_resident_kb = Status_KB("VmRSS:");
 
     // The engine alone.
     TSite_Exploration alone;
@@ -135,8 +149,13 @@ int Measure(const std::string& root, int expand, bool idle) {
         static_cast<long long>(worst), static_cast<double>(worst_at) / 1000.0, static_cast<long long>(p99));
     std::printf("processor:      %.2f s used by both threads (%.0f%% of the wall time)%s\n",
                 processor_seconds, 100.0 * processor_seconds / app_seconds, idle ? ", slowed" : "");
-    std::printf("memory:         the application peaked at %.1f MB (the whole process, before the engine alone ran)\n",
-                static_cast<double>(app_peak_kb) / 1024.0);
+    std::printf(
+        "memory:         the application peaked at %.1f MB (the whole process, before the engine alone ran);"
+        " %.1f MB at its end\n",
+        static_cast<double>(app_peak_kb) / 1024.0, static_cast<double>(app_resident_kb) / 1024.0);
+    std::printf("tree:           %d nodes of %zu bytes, showing %zu texts, leading to %zu targets\n",
+                site->Tree_Model()->Node_Count(), sizeof(TSite_Tree_Node), site->Tree_Model()->Text_Count(),
+                site->Tree_Model()->Target_Count());
     std::printf("ratio:          %.2f\n", app_seconds / engine_seconds);
     return 0;
 }
@@ -149,19 +168,22 @@ int main(int argc, char** argv) {
     int expand = 1;
     std::uint64_t seed = 1;
     bool idle = false;
+    QString grab;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--expand" && i + 1 < argc)
             expand = std::atoi(argv[++i]);
         else if (arg == "--idle")
             idle = true;
+        else if (arg == "--grab" && i + 1 < argc)
+            grab = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
         else
             pages = std::atoi(argv[i]);
     }
     if (pages <= 0) {
-        std::fprintf(stderr, "usage: explore_bench [--expand N] [--seed S] [--idle] [pages]\n");
+        std::fprintf(stderr, "usage: explore_bench [--expand N] [--seed S] [--idle] [--grab FILE] [pages]\n");
         return 2;
     }
     try {
@@ -174,7 +196,7 @@ int main(int argc, char** argv) {
         const std::string root = brindle::Generate_Synthetic_Site(
                                      std::filesystem::path(home.path().toStdString()) / "site", pages, seed)
                                      .Root.string();
-        return brindle::Measure(root, expand, idle);
+        return brindle::Measure(root, expand, idle, grab);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "explore_bench: %s\n", error.what());
         return 1;

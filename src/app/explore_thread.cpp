@@ -29,14 +29,14 @@ void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
 
 TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
                                TNode_Icon icon, bool visible) {
-    auto node = std::make_unique<TSite_Tree_Node>();
-    node->Text = QString::fromStdString(Shortened_Node_Text(text));
+    TSite_Tree_Node* node = Pool->Make_Node();
+    node->Text = Pool->Intern_Text(text);
     node->Icon = icon;
-    node->Link = &link;
+    node->Target = Pool->Intern(link);
     node->Visible = visible;
     node->Parent = reinterpret_cast<TSite_Tree_Node*>(parent);
-    const auto handle = reinterpret_cast<TNode_Handle>(node.get());
-    Pending.push_back(std::move(node));
+    const auto handle = reinterpret_cast<TNode_Handle>(node);
+    Pending.push_back(node);
     Flush(false);
     return handle;
 }
@@ -65,7 +65,11 @@ void TWindow_Sink::Exploration_Started() {
     Pending.clear();
     Walked_Path.clear();
     Interval = Batch_Interval;
-    Run_On_Window([this] { Window.Show_Running(); });
+    Pool = std::make_shared<TNode_Pool>();
+    Run_On_Window([this] {
+        Window.Show_Running();
+        Window.Keep_Pool(Pool);
+    });
     Last_Batch = std::chrono::steady_clock::now();
 }
 

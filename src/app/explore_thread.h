@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/site_tree_model.h"
@@ -41,6 +42,9 @@ public:
     virtual ~TExploration_Window() = default;
     /// The exploration starts: controls to the running state, tree emptied.
     virtual void Show_Running() = 0;
+    /// The texts and targets the nodes of this exploration will point at;
+    /// the window keeps them as long as it keeps the nodes.
+    virtual void Keep_Pool(std::shared_ptr<TNode_Pool> /*pool*/) {}
     /// Nodes join the tree, in walk order; walked_path is the last page walked
     /// (empty when none was walked since the last call).
     virtual void Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) = 0;
@@ -98,6 +102,8 @@ private:
     QObject& Context;
     TExploration_Window& Window;
     std::atomic<bool> Closing{false};
+    /// The texts and targets of this exploration's nodes.
+    std::shared_ptr<TNode_Pool> Pool;
     TSite_Tree_Nodes Pending;
     std::string Walked_Path;
     std::chrono::steady_clock::time_point Last_Batch;

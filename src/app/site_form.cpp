@@ -141,6 +141,10 @@ TSiteForm::TSiteForm(TMainForm& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("Site"));
     setWindowIcon(Tool_Icon(TTool_Icon::Open_Site));
     resize(570, 300);
+    // The tree keeps what it shows of each link (TNode_Target), and the
+    // listing reads again the links of the pages it prints: a walked page
+    // need not keep its links, which on a large site are most of the memory.
+    Site_State->Set_Keep_Links(false);
 
     ToolBar = new QToolBar(this);
     ToolBar->setIconSize(QSize(20, 20));
@@ -276,9 +280,9 @@ QString TSiteForm::Status_Text() const { return Status_Label->text(); }
 
 void TSiteForm::Set_Status(const QString& text) { Status_Label->setText(text); }
 
-const TExpanded_URL* TSiteForm::Selected_Link() const {
+const TNode_Target* TSiteForm::Selected_Link() const {
     const QModelIndexList selected = TreeView->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? nullptr : Model->Link(selected.front());
+    return selected.isEmpty() ? nullptr : Model->Target(selected.front());
 }
 
 void TSiteForm::Clear_Tree() {
@@ -369,8 +373,8 @@ void TSiteForm::Explorer_Finished() {
         Close_Confirmed = true;
         Close_Window();
     } else {
-        // The links of the tree now name the files a rename run renamed.
-        Site_State->Follow_Renamed_Files();
+        // The nodes of the tree now lead to the files a rename run renamed.
+        Model->Follow_Renamed(Site_State->Follow_Renamed_Files());
         Set_Running_Controls(false);
         if (Print_After_Exploring) {
             Print_After_Exploring = false;
@@ -411,6 +415,8 @@ void TSiteForm::Show_Running() {
     Clear_Tree();
 }
 
+void TSiteForm::Keep_Pool(std::shared_ptr<TNode_Pool> pool) { Model->Keep_Pool(std::move(pool)); }
+
 void TSiteForm::Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) {
     static_cast<TSite_Tree_View*>(TreeView)->Defer_Layout();
     Widen_Column(nodes);
@@ -448,9 +454,9 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
     const int extra = TreeView->iconSize().width() + 24;
     for (const auto& node : nodes) {
         int width = extra;
-        for (const TSite_Tree_Node* parent = node.get(); parent != nullptr; parent = parent->Parent)
+        for (const TSite_Tree_Node* parent = node; parent != nullptr; parent = parent->Parent)
             width += TreeView->indentation();
-        for (const QChar c : node->Text)
+        for (const QChar c : Node_Text(*node))
             width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;
         Column_Width = std::max(Column_Width, width);
     }
@@ -553,25 +559,25 @@ void TSiteForm::RescanClick() { Rescan(); }
 void TSiteForm::SpeedRedrawClick() { Redraw(); }
 
 void TSiteForm::MakeRootClick() {
-    const TExpanded_URL* link = Selected_Link();
+    const TNode_Target* link = Selected_Link();
     if (Exploring() || link == nullptr || !link->Is_Local_Page()) return;
     Explore(QString::fromStdString(link->Path));
 }
 
 void TSiteForm::MakeRootNewClick() {
-    const TExpanded_URL* link = Selected_Link();
+    const TNode_Target* link = Selected_Link();
     if (Exploring() || link == nullptr || !link->Is_Local_Page()) return;
     Frame.OpenNamedSite(QString::fromStdString(link->Path));
 }
 
 void TSiteForm::MarkAsCommonLinkClick() {
-    const TExpanded_URL* link = Selected_Link();
+    const TNode_Target* link = Selected_Link();
     if (Exploring() || link == nullptr || !link->Is_Found()) return;
     Options().Add_Common_Link(link->Path);
 }
 
 void TSiteForm::Open_Selected_In(TLaunch_Kind kind) {
-    if (const TExpanded_URL* link = Selected_Link()) Open_Page_And_Tell(kind, link->Path);
+    if (const TNode_Target* link = Selected_Link()) Open_Page_And_Tell(kind, link->Path);
 }
 
 void TSiteForm::OpenFileClick() { Open_Selected_In(TLaunch_Kind::Launch_Default); }
@@ -581,7 +587,7 @@ void TSiteForm::OpenPageBrowserClick() { Open_Selected_In(TLaunch_Kind::Launch_B
 void TSiteForm::OpenPageEditorClick() { Open_Selected_In(TLaunch_Kind::Launch_Editor); }
 
 void TSiteForm::OpenPageBrindleClick() {
-    const TExpanded_URL* link = Selected_Link();
+    const TNode_Target* link = Selected_Link();
     if (link == nullptr) return;
     const std::string path = link->Path;
     // The page's messages, in position order; while the site is being
@@ -607,7 +613,7 @@ void TSiteForm::SpeedPauseClick() { Slow_Down(); }
 void TSiteForm::SpeedResumeClick() { Speed_Up(); }
 
 void TSiteForm::TreeViewClick() {
-    const TExpanded_URL* link = Selected_Link();
+    const TNode_Target* link = Selected_Link();
     if (Exploring() || link == nullptr) {
         Set_Status(QString());
         return;
@@ -624,7 +630,7 @@ void TSiteForm::SelectionPopupPopup() {
     const auto show = [this](TSite_Command command, bool visible) {
         Popup_Action(command)->setVisible(visible);
     };
-    const TExpanded_URL* link = Selected_Link();
+    const TNode_Target* link = Selected_Link();
     const bool exploring = Exploring();
 
     for (const TSite_Command command :

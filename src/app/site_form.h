@@ -166,7 +166,7 @@ public:
     /// How long those calls kept the explorations waiting in all.
     std::chrono::nanoseconds Window_Wait() const { return Sink->Window_Wait(); }
     /// The link of the selected node, or null.
-    const TExpanded_URL* Selected_Link() const;
+    const TNode_Target* Selected_Link() const;
 
     /// Sets what the popup items offer for the selection and the state of the
     /// exploration; runs each time the popup opens.
@@ -207,6 +207,7 @@ private:
 
     // TExploration_Window: the steps of the exploration, on this thread.
     void Show_Running() override;
+    void Keep_Pool(std::shared_ptr<TNode_Pool> pool) override;
     void Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) override;
     void Show_Finished(const QString& status) override;
     void Hand_Over_Pages(THTML_Page_List& pages, bool renamed) override;

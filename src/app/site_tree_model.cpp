@@ -1,10 +1,13 @@
 #include "app/site_tree_model.h"
 
 #include <QIcon>
+#include <algorithm>
 #include <array>
 #include <cassert>
 
 #include "app/node_icons.h"
+#include "links/expanded_url.h"
+#include "walk/site_exploration.h"
 
 namespace brindle {
 
@@ -15,16 +18,74 @@ const std::array<QIcon, Node_Icon_Count>& Icons() {
 }
 }  // namespace
 
+TNode_Pool::TNode_Pool() = default;
+
+TNode_Pool::~TNode_Pool() = default;
+
+TSite_Tree_Node* TNode_Pool::Make_Node() { return &Nodes.emplace_back(); }
+
+std::size_t TNode_Pool::THash::operator()(const TTarget_Key& key) const {
+    const std::size_t flags = (key.Has_Anchor ? 1u : 0u) | (key.Local_Page ? 2u : 0u) | (key.Found ? 4u : 0u);
+    std::size_t hash = std::hash<std::string_view>()(key.Path);
+    if (!key.Anchor.empty()) hash = hash * 31 + std::hash<std::string_view>()(key.Anchor);
+    return hash * 8 + flags;
+}
+
+std::size_t TNode_Pool::TText_Hash::operator()(const QString& text) const { return qHash(text); }
+
+const QString* TNode_Pool::Intern_Text(std::string_view text) {
+    QString shown = text.size() <= Node_Text_Limit
+                        ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                        : QString::fromStdString(Shortened_Node_Text(text));
+    return &*Texts.insert(std::move(shown)).first;
+}
+
+const QString& Node_Text(const TSite_Tree_Node& node) {
+    static const QString none;
+    return node.Text != nullptr ? *node.Text : none;
+}
+
+const TNode_Target* TNode_Pool::Intern(const TExpanded_URL& link) {
+    const TTarget_Key key{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()};
+    if (const auto known = Index.find(key); known != Index.end()) return *known;
+    const TNode_Target* kept = &Targets.emplace_back(
+        TNode_Target{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()});
+    Index.insert(kept);
+    return kept;
+}
+
+void TNode_Pool::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
+    if (renamed.empty()) return;
+    // The index would find them by their old paths no more.
+    Index.clear();
+    for (TNode_Target& target : Targets) {
+        if (!target.Found) continue;
+        if (const auto name = renamed.find(target.Path); name != renamed.end()) target.Path = name->second;
+    }
+}
+
 TSite_Tree_Model::TSite_Tree_Model(QObject* parent) : QAbstractItemModel(parent) {}
 
 TSite_Tree_Model::~TSite_Tree_Model() = default;
 
 void TSite_Tree_Model::Clear() {
-    if (Top_Nodes.empty()) return;
+    if (Top_Nodes.empty()) {
+        Pools.clear();
+        return;
+    }
     beginResetModel();
     Top_Nodes.clear();
+    Pools.clear();
     Count = 0;
     endResetModel();
+}
+
+void TSite_Tree_Model::Keep_Pool(std::shared_ptr<TNode_Pool> pool) {
+    if (pool && std::find(Pools.begin(), Pools.end(), pool) == Pools.end()) Pools.push_back(std::move(pool));
+}
+
+void TSite_Tree_Model::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
+    for (const auto& pool : Pools) pool->Follow_Renamed(renamed);
 }
 
 QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
@@ -43,8 +104,8 @@ QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
         beginInsertRows(Index_Of(parent), row, row + added - 1);
         for (std::size_t i = first; i < last; ++i) {
             nodes[i]->Row = static_cast<int>(children.size());
-            children.push_back(std::move(nodes[i]));
-            const TSite_Tree_Node* node = children.back().get();
+            children.push_back(nodes[i]);
+            const TSite_Tree_Node* node = children.back();
             if (node->Visible) visible.push_back(createIndex(node->Row, 0, node));
         }
         Count += added;
@@ -54,14 +115,26 @@ QModelIndexList TSite_Tree_Model::Append(TSite_Tree_Nodes nodes) {
     return visible;
 }
 
+std::size_t TSite_Tree_Model::Target_Count() const {
+    std::size_t count = 0;
+    for (const auto& pool : Pools) count += pool->Count();
+    return count;
+}
+
+std::size_t TSite_Tree_Model::Text_Count() const {
+    std::size_t count = 0;
+    for (const auto& pool : Pools) count += pool->Text_Count();
+    return count;
+}
+
 const TSite_Tree_Node* TSite_Tree_Model::Node(const QModelIndex& index) const {
     if (!index.isValid()) return nullptr;
     return static_cast<const TSite_Tree_Node*>(index.internalPointer());
 }
 
-const TExpanded_URL* TSite_Tree_Model::Link(const QModelIndex& index) const {
+const TNode_Target* TSite_Tree_Model::Target(const QModelIndex& index) const {
     const TSite_Tree_Node* node = Node(index);
-    return node != nullptr ? node->Link : nullptr;
+    return node != nullptr ? node->Target : nullptr;
 }
 
 QModelIndex TSite_Tree_Model::Index_Of(const TSite_Tree_Node* node) const {
@@ -70,13 +143,16 @@ QModelIndex TSite_Tree_Model::Index_Of(const TSite_Tree_Node* node) const {
     return createIndex(node->Row, 0, node);
 }
 
-const std::vector<std::unique_ptr<TSite_Tree_Node>>& TSite_Tree_Model::Children_Of(
-    const TSite_Tree_Node* node) const {
-    return node != nullptr ? node->Children : Top_Nodes;
+const TSite_Tree_Node::TChildren& TSite_Tree_Model::Children_Of(const TSite_Tree_Node* node) const {
+    static const TSite_Tree_Node::TChildren none;
+    if (node == nullptr) return Top_Nodes;
+    return node->Children ? *node->Children : none;
 }
 
-std::vector<std::unique_ptr<TSite_Tree_Node>>& TSite_Tree_Model::Children_Of(TSite_Tree_Node* node) {
-    return node != nullptr ? node->Children : Top_Nodes;
+TSite_Tree_Node::TChildren& TSite_Tree_Model::Children_Of(TSite_Tree_Node* node) {
+    if (node == nullptr) return Top_Nodes;
+    if (!node->Children) node->Children = std::make_unique<TSite_Tree_Node::TChildren>();
+    return *node->Children;
 }
 
 QModelIndex TSite_Tree_Model::index(int row, int column, const QModelIndex& parent) const {
@@ -84,7 +160,7 @@ QModelIndex TSite_Tree_Model::index(int row, int column, const QModelIndex& pare
     if (parent.isValid() && parent.column() != 0) return {};
     const auto& children = Children_Of(Node(parent));
     if (static_cast<std::size_t>(row) >= children.size()) return {};
-    return createIndex(row, 0, children[static_cast<std::size_t>(row)].get());
+    return createIndex(row, 0, children[static_cast<std::size_t>(row)]);
 }
 
 QModelIndex TSite_Tree_Model::parent(const QModelIndex& child) const {
@@ -104,7 +180,7 @@ QVariant TSite_Tree_Model::data(const QModelIndex& index, int role) const {
     if (node == nullptr) return {};
     switch (role) {
         case Qt::DisplayRole:
-            return node->Text;
+            return Node_Text(*node);
         case Qt::DecorationRole:
             return Icons()[static_cast<std::size_t>(node->Icon)];
         default:

@@ -7,14 +7,21 @@
 // the next ones before the window has shown it. The model never changes a
 // node once it is in; Clear empties it.
 //
-// A node refers to its link but does not own it: the link belongs to the
-// site's root or to a page of the site's page list, which keeps its pages at
-// least until the tree is cleared.
+// A node keeps what the window needs of its link's target (TNode_Target),
+// not the link itself: the exploration lets each page's links go once it has
+// walked them. Texts and targets are shared: the nodes of one exploration
+// that show the same text or lead to the same place point at one record of
+// the exploration's TNode_Pool, which the model keeps as long as their nodes.
 #pragma once
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "walk/node_icon.h"
@@ -23,23 +30,112 @@ namespace brindle {
 
 class TExpanded_URL;
 
-/// One node of the site tree.
-struct TSite_Tree_Node {
-    QString Text;
-    TNode_Icon Icon = TNode_Icon::Page;
-    /// The link the node stands for (not owned).
-    const TExpanded_URL* Link = nullptr;
-    /// The node is to be made visible: its ancestors expanded.
-    bool Visible = false;
-    /// Null for a top-level node.
-    TSite_Tree_Node* Parent = nullptr;
-    /// The node's place among its parent's children, set when it joins the model.
-    int Row = -1;
-    std::vector<std::unique_ptr<TSite_Tree_Node>> Children;
+/// Where a node's link leads, as the status line and the commands on a node
+/// need it.
+struct TNode_Target {
+    /// The local path of the target (a remote address as written).
+    std::string Path;
+    /// The anchor name, without "#".
+    std::string Anchor;
+    /// The link names an anchor.
+    bool Has_Anchor = false;
+    /// An HTML file that was found.
+    bool Local_Page = false;
+    /// The target was found.
+    bool Found = false;
+
+    bool Is_Local_Page() const { return Local_Page; }
+    bool Is_Found() const { return Found; }
+    friend bool operator==(const TNode_Target&, const TNode_Target&) = default;
 };
 
-/// Nodes in walk order, waiting to join the model.
-using TSite_Tree_Nodes = std::vector<std::unique_ptr<TSite_Tree_Node>>;
+/// One node of the site tree. A site has hundreds of thousands of them: they
+/// live side by side in their TNode_Pool, the text and the target are shared,
+/// and a node without children has no list of them.
+struct TSite_Tree_Node {
+    using TChildren = std::vector<TSite_Tree_Node*>;
+
+    /// What the node shows (kept by its TNode_Pool); null for none.
+    const QString* Text = nullptr;
+    /// Where the node's link leads (kept by its TNode_Pool).
+    const TNode_Target* Target = nullptr;
+    /// Null for a top-level node.
+    TSite_Tree_Node* Parent = nullptr;
+    /// Null until the first child joins.
+    std::unique_ptr<TChildren> Children;
+    /// The node's place among its parent's children, set when it joins the model.
+    int Row = -1;
+    TNode_Icon Icon = TNode_Icon::Page;
+    /// The node is to be made visible: its ancestors expanded.
+    bool Visible = false;
+};
+
+/// Where the nodes of one exploration live, with what they share: their
+/// texts and targets, each kept once (a site links to the same places with
+/// the same texts over and over). Making and interning are for the exploring
+/// thread; what they give never moves, so the window thread may read it
+/// meanwhile.
+class TNode_Pool {
+public:
+    TNode_Pool();
+    ~TNode_Pool();
+    TNode_Pool(const TNode_Pool&) = delete;
+    TNode_Pool& operator=(const TNode_Pool&) = delete;
+
+    /// A new node, empty, kept as long as the pool.
+    TSite_Tree_Node* Make_Node();
+    /// The record of the link's target: an earlier one when it is the same.
+    const TNode_Target* Intern(const TExpanded_URL& link);
+    /// The text a node shows for `text` (Shortened_Node_Text): an earlier
+    /// one when it is the same.
+    const QString* Intern_Text(std::string_view text);
+    /// Points every found target named by an old path (a key of `renamed`)
+    /// at its new path. Only once interning has ended.
+    void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
+    std::size_t Count() const { return Targets.size(); }
+    std::size_t Text_Count() const { return Texts.size(); }
+
+private:
+    /// A target as a link gives it, to look it up without a copy.
+    struct TTarget_Key {
+        std::string_view Path;
+        std::string_view Anchor;
+        bool Has_Anchor;
+        bool Local_Page;
+        bool Found;
+    };
+    static TTarget_Key Key_Of(const TNode_Target& target) {
+        return {target.Path, target.Anchor, target.Has_Anchor, target.Local_Page, target.Found};
+    }
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(const TTarget_Key& key) const;
+        std::size_t operator()(const TNode_Target* target) const { return (*this)(Key_Of(*target)); }
+    };
+    struct TEqual {
+        using is_transparent = void;
+        static bool Same(const TTarget_Key& a, const TTarget_Key& b) {
+            return a.Path == b.Path && a.Anchor == b.Anchor && a.Has_Anchor == b.Has_Anchor &&
+                   a.Local_Page == b.Local_Page && a.Found == b.Found;
+        }
+        bool operator()(const TNode_Target* a, const TNode_Target* b) const { return *a == *b; }
+        bool operator()(const TTarget_Key& a, const TNode_Target* b) const { return Same(a, Key_Of(*b)); }
+        bool operator()(const TNode_Target* a, const TTarget_Key& b) const { return Same(Key_Of(*a), b); }
+    };
+    struct TText_Hash {
+        std::size_t operator()(const QString& text) const;
+    };
+    std::deque<TSite_Tree_Node> Nodes;
+    std::deque<TNode_Target> Targets;
+    std::unordered_set<const TNode_Target*, THash, TEqual> Index;
+    std::unordered_set<QString, TText_Hash> Texts;
+};
+
+/// The text of a node; empty when it has none.
+const QString& Node_Text(const TSite_Tree_Node& node);
+
+/// Nodes in walk order, waiting to join the model (kept by their TNode_Pool).
+using TSite_Tree_Nodes = std::vector<TSite_Tree_Node*>;
 
 /// A read-only tree model of one column over the nodes of a site tree.
 class TSite_Tree_Model final : public QAbstractItemModel {
@@ -48,8 +144,13 @@ public:
     explicit TSite_Tree_Model(QObject* parent = nullptr);
     ~TSite_Tree_Model() override;
 
-    /// Removes every node.
+    /// Removes every node, and the pools that kept them.
     void Clear();
+    /// Keeps the pool of the nodes to come, until Clear.
+    void Keep_Pool(std::shared_ptr<TNode_Pool> pool);
+    /// Points the nodes that lead to renamed files (old path, new path) at
+    /// the new paths.
+    void Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed);
     /// Appends the nodes, in order, each as the last child of its Parent (a
     /// node of the model or an earlier node of the same batch; null for a
     /// top-level node). Returns the indexes of the nodes marked Visible.
@@ -57,12 +158,15 @@ public:
 
     /// The node of an index; null for the invisible root.
     const TSite_Tree_Node* Node(const QModelIndex& index) const;
-    /// The link a node stands for; null for an invalid index.
-    const TExpanded_URL* Link(const QModelIndex& index) const;
+    /// Where the link of a node leads; null for an invalid index.
+    const TNode_Target* Target(const QModelIndex& index) const;
     /// The index of a node of the model.
     QModelIndex Index_Of(const TSite_Tree_Node* node) const;
     /// Every node of the model, counted.
     int Node_Count() const { return Count; }
+    /// The targets the nodes lead to, and the texts they show, each counted once.
+    std::size_t Target_Count() const;
+    std::size_t Text_Count() const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -72,10 +176,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const std::vector<std::unique_ptr<TSite_Tree_Node>>& Children_Of(const TSite_Tree_Node* node) const;
-    std::vector<std::unique_ptr<TSite_Tree_Node>>& Children_Of(TSite_Tree_Node* node);
+    const TSite_Tree_Node::TChildren& Children_Of(const TSite_Tree_Node* node) const;
+    /// Makes the list of a node that had no children.
+    TSite_Tree_Node::TChildren& Children_Of(TSite_Tree_Node* node);
 
-    std::vector<std::unique_ptr<TSite_Tree_Node>> Top_Nodes;
+    TSite_Tree_Node::TChildren Top_Nodes;
+    std::vector<std::shared_ptr<TNode_Pool>> Pools;
     int Count = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "reports/site_listing.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "inspection/error_log.h"
@@ -36,9 +38,18 @@ public:
         Entry(Page_Node_Text(link, page.Title), link.State, false, indent);
         if (depth < 0) return;
 
-        for (std::size_t k = 0; k < page.Links.Count(); ++k) {
-            const TExpanded_URL& target = page.Links.Item(k);
-            switch (Link_Role(page.Links, k, Options)) {
+        std::unique_ptr<THtml_Page> read_again;
+        if (page.Links_Released && page.Exists) {
+            // The exploration let the page's links go once it had walked
+            // them: they are read again from its file, on a page of the
+            // listing's own, without the inspection.
+            read_again = std::make_unique<THtml_Page>(static_cast<const TURL_File&>(page), Link_Settings());
+            read_again->Unload();
+        }
+        const TURL_List& links = read_again ? read_again->Links : page.Links;
+        for (std::size_t k = 0; k < links.Count(); ++k) {
+            const TExpanded_URL& target = links.Item(k);
+            switch (Link_Role(links, k, Options)) {
                 case TLink_Role::Skipped: break;
                 case TLink_Role::Page: Write_The_Web(indent + 1, target, depth - 1); break;
                 case TLink_Role::Anchor:
@@ -65,9 +76,18 @@ private:
         Lines.push_back(std::move(line));
     }
 
+    const TInspection_Settings& Link_Settings() {
+        if (!Settings) {
+            Settings = Options.Make_Inspection_Settings();
+            Settings->Inspect = false;
+        }
+        return *Settings;
+    }
+
     const THTML_Page_List& Pages;
     const TOptions& Options;
     std::unordered_set<std::string> Printed;
+    std::optional<TInspection_Settings> Settings;
 };
 
 }  // namespace

@@ -2,9 +2,10 @@
 // order and with the choice of links of the site tree, indented six spaces per
 // level, with missing targets struck out and pages met before in italics.
 //
-// The listing is made from the pages that the site's last exploration left;
-// nothing is read from disk. It is built here as lines of styled runs, and
-// the application prints the runs as they are.
+// The listing is made from the pages that the site's last exploration left.
+// A page that let its links go once walked (TSite_Exploration::Set_Keep_Links)
+// has them read again from its file; nothing else is read from disk. It is built here as lines of styled
+// runs, and the application prints the runs as they are.
 #pragma once
 
 #include <cstddef>

@@ -181,9 +181,9 @@ bool TSite_Exploration::Begin_Rename(std::uint8_t rename_to) {
     return true;
 }
 
-void TSite_Exploration::Follow_Renamed_Files() {
-    if (Exploring() || Renamed_Files.empty()) return;
-    const std::unordered_map<std::string, std::string> new_paths(Renamed_Files.begin(), Renamed_Files.end());
+std::unordered_map<std::string, std::string> TSite_Exploration::Follow_Renamed_Files() {
+    if (Exploring() || Renamed_Files.empty()) return {};
+    std::unordered_map<std::string, std::string> new_paths(Renamed_Files.begin(), Renamed_Files.end());
     if (const auto renamed = new_paths.find(Root_Link->Path); renamed != new_paths.end())
         Root_Link->Path = renamed->second;
     for (std::size_t i = 0; i < Page_List.Count(); ++i) {
@@ -196,6 +196,7 @@ void TSite_Exploration::Follow_Renamed_Files() {
         }
     }
     Renamed_Files.clear();
+    return new_paths;
 }
 
 void TSite_Exploration::Drop_All_Pages() {

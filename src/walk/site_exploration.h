@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -250,9 +251,11 @@ public:
     bool Begin_Rename(std::uint8_t rename_to);
     /// After a rename run, points every found link that names a renamed file
     /// by its old name at the new one, so that what is done with the link
-    /// reaches the file. Only while idle: the window calls it once the
-    /// exploration has ended, since it may read the links meanwhile.
-    void Follow_Renamed_Files();
+    /// reaches the file, and gives the renamed files (old path to new path)
+    /// for a caller that keeps records of links of its own. Only while idle:
+    /// the window calls it once the exploration has ended, since it may read
+    /// the links meanwhile. Empty when nothing was renamed (or while exploring).
+    std::unordered_map<std::string, std::string> Follow_Renamed_Files();
 
     const TExpanded_URL& Root() const { return *Root_Link; }
     bool Has_Root() const { return Has_Root_Flag; }

@@ -31,7 +31,7 @@ public:
     void Show_Running() override { Record(QStringLiteral("running")); }
     void Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) override {
         Record(QStringLiteral("nodes"));
-        for (const auto& node : nodes) Node_Texts << node->Text;
+        for (const auto& node : nodes) Node_Texts << Node_Text(*node);
         if (!walked_path.isEmpty()) Last_Walked = walked_path;
         // Keep the nodes: later nodes name them as parents.
         for (auto& node : nodes) Kept.push_back(std::move(node));

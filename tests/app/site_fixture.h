@@ -111,7 +111,7 @@ inline QStringList Tree_Lines(const TSite_Tree_Model& model, const QModelIndex& 
         lines << QString(level * 2, QLatin1Char(' ')) + QLatin1Char('[') +
                      QString::fromUtf8(Icon_Name(node->Icon).data(),
                                        static_cast<qsizetype>(Icon_Name(node->Icon).size())) +
-                     QStringLiteral("] ") + node->Text;
+                     QStringLiteral("] ") + Node_Text(*node);
         lines << Tree_Lines(model, index, level + 1);
     }
     return lines;

@@ -8,20 +8,29 @@
 #include <memory>
 
 #include "app/site_fixture.h"
+#include "links/expanded_url.h"
+#include "walk/site_exploration.h"
+#include "support/temp_folder.h"
 
 namespace brindle {
 namespace {
 
+/// Where the nodes the tests make are kept, with their texts.
+TNode_Pool& Texts() {
+    static TNode_Pool pool;
+    return pool;
+}
+
 /// A node for the batch, under parent (null for a top-level node).
 TSite_Tree_Node* Add(TSite_Tree_Nodes& batch, TSite_Tree_Node* parent, const char* text,
                      TNode_Icon icon = TNode_Icon::Page, bool visible = false) {
-    auto node = std::make_unique<TSite_Tree_Node>();
-    node->Text = QString::fromUtf8(text);
+    TSite_Tree_Node* node = Texts().Make_Node();
+    node->Text = Texts().Intern_Text(text);
     node->Icon = icon;
     node->Visible = visible;
     node->Parent = parent;
-    batch.push_back(std::move(node));
-    return batch.back().get();
+    batch.push_back(node);
+    return node;
 }
 
 TEST(Site_Tree_Model, Nodes_Join_Under_Parents_Made_In_The_Same_Or_An_Earlier_Batch) {
@@ -34,8 +43,8 @@ TEST(Site_Tree_Model, Nodes_Join_Under_Parents_Made_In_The_Same_Or_An_Earlier_Ba
     Add(first, a, "pic.gif", TNode_Icon::Image);
     const QModelIndexList visible = model.Append(std::move(first));
     ASSERT_EQ(visible.size(), 2);
-    EXPECT_EQ(model.Node(visible[0])->Text, QStringLiteral("index.html (Home)"));
-    EXPECT_EQ(model.Node(visible[1])->Text, QStringLiteral("a.html"));
+    EXPECT_EQ(Node_Text(*model.Node(visible[0])), QStringLiteral("index.html (Home)"));
+    EXPECT_EQ(Node_Text(*model.Node(visible[1])), QStringLiteral("a.html"));
 
     // The walk names a node of an earlier batch as the parent of later ones.
     TSite_Tree_Nodes second;
@@ -85,6 +94,75 @@ TEST(Site_Tree_Model, Clear_Empties_The_Tree_In_One_Reset) {
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.Node_Count(), 0);
+}
+
+TEST(Site_Tree_Model, Nodes_That_Lead_To_The_Same_Place_Share_One_Target) {
+    test_support::TTemp_Folder folder;
+    const std::string index = folder.Write("index.html", "<HTML></HTML>");
+    folder.Write("a.html", "<HTML></HTML>");
+    const TExpanded_URL a(index, "a.html");
+    const TExpanded_URL a_again(index, "./a.html");
+    const TExpanded_URL a_named(index, "a.html#top");
+    const TExpanded_URL gone(index, "gone.html");
+    const TExpanded_URL top(index, "#top");
+    const TExpanded_URL remote(index, "http://example.com/a.html");
+
+    TNode_Pool targets;
+    const TNode_Target* first = targets.Intern(a);
+    EXPECT_EQ(targets.Intern(a_again), first) << "another text for the same file";
+    EXPECT_EQ(first->Path, folder.Path("a.html"));
+    EXPECT_TRUE(first->Is_Local_Page());
+    EXPECT_TRUE(first->Is_Found());
+    EXPECT_FALSE(first->Has_Anchor);
+
+    const TNode_Target* named = targets.Intern(a_named);
+    EXPECT_NE(named, first);
+    EXPECT_TRUE(named->Has_Anchor);
+    EXPECT_EQ(named->Anchor, "top");
+    const TNode_Target* missing = targets.Intern(gone);
+    EXPECT_FALSE(missing->Is_Found());
+    EXPECT_FALSE(missing->Is_Local_Page());
+    const TNode_Target* in_page = targets.Intern(top);
+    EXPECT_EQ(in_page->Path, index);
+    EXPECT_EQ(in_page->Anchor, "top");
+    EXPECT_FALSE(targets.Intern(remote)->Is_Found());
+    EXPECT_EQ(targets.Count(), 5u);
+
+    // So do the texts; a long one is shortened as the tree shows it.
+    const QString* text = targets.Intern_Text("a.html");
+    EXPECT_EQ(targets.Intern_Text(std::string("a.") + "html"), text);
+    EXPECT_EQ(*text, QStringLiteral("a.html"));
+    EXPECT_NE(targets.Intern_Text("b.html"), text);
+    const std::string long_text(Node_Text_Limit + 10, 'x');
+    EXPECT_EQ(targets.Intern_Text(long_text)->toStdString(), Shortened_Node_Text(long_text));
+    EXPECT_EQ(targets.Text_Count(), 3u);
+
+    // A rename reaches found targets only, however many nodes share them.
+    const std::unordered_map<std::string, std::string> renamed = {
+        {folder.Path("a.html"), folder.Path("a.htm")}, {folder.Path("gone.html"), folder.Path("gone.htm")}};
+    targets.Follow_Renamed(renamed);
+    EXPECT_EQ(first->Path, folder.Path("a.htm"));
+    EXPECT_EQ(named->Path, folder.Path("a.htm"));
+    EXPECT_EQ(missing->Path, folder.Path("gone.html"));
+    EXPECT_EQ(in_page->Path, index);
+}
+
+TEST(Site_Tree_Model, Keeps_The_Pool_Of_Its_Nodes_Until_Cleared) {
+    TSite_Tree_Model model;
+    auto targets = std::make_shared<TNode_Pool>();
+    const std::weak_ptr<TNode_Pool> watch = targets;
+    TSite_Tree_Nodes batch;
+    TSite_Tree_Node* root = targets->Make_Node();
+    root->Text = targets->Intern_Text("index.html");
+    root->Target = targets->Intern(TExpanded_URL::Create_Root("/nowhere/index.html"));
+    batch.push_back(root);
+    model.Keep_Pool(std::move(targets));
+    model.Append(std::move(batch));
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(model.Target(model.index(0, 0))->Path, "/nowhere/index.html");
+    EXPECT_EQ(model.Target(QModelIndex()), nullptr);
+    model.Clear();
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

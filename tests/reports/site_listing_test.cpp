@@ -160,5 +160,37 @@ TEST_F(Site_Listing_Test, A_Repeated_Missing_Page_Is_Struck_Out) {
     EXPECT_EQ(listing[5], (TPrint_Line{Plain("      "), Struck("sub/../gone.html")}));
 }
 
+TEST_F(Site_Listing_Test, Pages_That_Let_Their_Links_Go_List_As_Pages_That_Kept_Them) {
+    // b.html is met first at the last level and walked again deeper; common.html is hidden.
+    const std::string a =
+        Page("a.html", "A",
+             "<A HREF=c.html>c</A> <A HREF=b.html>b</A> <IMG SRC=pic.gif> <A HREF=#top>t</A>"
+             " <A HREF=gone.html>x</A> <A HREF=common.html>c</A> <A NAME=top></A>");
+    Page("b.html", "B", "<A HREF=d.html#x>d</A> <A HREF=\"mailto:x@y.z\">m</A> <A HREF=a.html>a</A>");
+    Page("c.html", "C", "<A HREF=d.html>d</A>");
+    Page("d.html", "D", "<A HREF=b.html>b</A> <A NAME=x></A> <IMG SRC=no.gif>");
+    Page("common.html", "Common", "");
+    Folder.Write("pic.gif");
+    Options.Set_Checked(TCheck_Box::HideCommonLinks, true);
+    Options.Add_Common_Link(Folder.Path("common.html"));
+
+    for (const int depth : {0, 1, 2, 9}) {
+        SCOPED_TRACE(depth);
+        Options.Set_Number(TNumber_Option::Depth, depth);
+        TSite_Exploration kept;
+        kept.Set_Root(a);
+        ASSERT_TRUE(kept.Begin_Scan());
+        kept.Execute(Sink, Options);
+        Site.Set_Keep_Links(false);
+        Site.Drop_All_Pages();
+        Explore(a);
+
+        const Lines listing = Site_Listing(Site, Options, Notices);
+        EXPECT_EQ(listing, Site_Listing(kept, Options, Notices));
+        EXPECT_EQ(Whole_Site_Listing(Site, Options), std::optional<Lines>(listing));
+    }
+    EXPECT_TRUE(Notices.empty());
+}
+
 }  // namespace
 }  // namespace brindle
