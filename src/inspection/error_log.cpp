@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <mutex>
+#include <set>
 #include <utility>
 
 
@@ -97,6 +99,38 @@ bool TError_Log::Refuse(bool located) {
                                                     located ? std::string_view() : Discard_Notice_Severity,
                                                     Discard_Notice_Text));
     return true;
+}
+
+std::string_view Lasting_Label(std::string_view label) {
+    static constexpr std::array<std::string_view, 3> Words = {"Browser", "Time", Discard_Notice_Severity};
+    for (const TMessage_Level_Row& row : Message_Level_Table)
+        if (row.Label == label) return row.Label;
+    for (std::string_view word : Words)
+        if (word == label) return word;
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> others;
+    const std::lock_guard<std::mutex> guard(lock);
+    return *others.emplace(label).first;
+}
+
+std::string TLogged_Message::Pack(const std::vector<std::string>& arguments) {
+    std::string packed;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) packed.push_back('\0');
+        packed.append(arguments[i]);
+    }
+    return packed;
+}
+
+std::vector<std::string> TLogged_Message::Arguments() const {
+    std::vector<std::string> arguments;
+    if (Packed_Arguments.empty()) return arguments;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = Packed_Arguments.find('\0', from);
+        arguments.push_back(Packed_Arguments.substr(from, end - from));
+        if (end == std::string::npos) return arguments;
+        from = end + 1;
+    }
 }
 
 void TError_Log::Log(TMessage_Level level, std::string_view severity, std::string_view text, TKind_Code kind,

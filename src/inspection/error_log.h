@@ -74,26 +74,39 @@ class TLocated_Logged_Message;
 using TKind_Code = std::uint8_t;
 inline constexpr TKind_Code No_Kind = 0xFF;
 
+/// The label as text that lives as long as the program: the levels' labels
+/// and the words of the composed messages are constants; any other label is
+/// kept once, the first time it is asked for.
+std::string_view Lasting_Label(std::string_view label);
+
 /// An unlocated message.
 class TLogged_Message {
 public:
     TLogged_Message(TMessage_Level level, std::string_view severity, std::string_view text,
                     TKind_Code kind = No_Kind, std::vector<std::string> arguments = {})
-        : Severity(severity), Text(text), Arguments(std::move(arguments)), Level(level), Kind(kind) {}
+        : Severity(Lasting_Label(severity)), Text(text), Level(level), Kind(kind), Packed_Arguments(Pack(arguments)) {}
     virtual ~TLogged_Message() = default;
 
     /// The located message this is, or null.
     virtual const TLocated_Logged_Message* As_Located() const noexcept { return nullptr; }
 
     /// The label shown as severity: a level label or a word such as "Browser".
-    const std::string Severity;
+    /// A page holds many messages and a handful of labels: each label is
+    /// kept once for the whole program (see Lasting_Label).
+    const std::string_view Severity;
     const std::string Text;
     /// What the text was made of beside its kind (names, numbers), in the
-    /// order the kind's text takes them; empty for a message without a kind.
-    const std::vector<std::string> Arguments;
+    /// order the kind's text takes them; none for a message without a kind.
+    std::vector<std::string> Arguments() const;
     const TMessage_Level Level;
     /// The kind the message was logged as, or No_Kind.
     const TKind_Code Kind;
+
+private:
+    /// The arguments joined by NUL bytes, which no page text holds: most fit
+    /// in the string itself, so a message costs no more memory for them.
+    static std::string Pack(const std::vector<std::string>& arguments);
+    const std::string Packed_Arguments;
 };
 
 /// A message about the stretch of text from Start to Finish (both included).

@@ -34,12 +34,13 @@ std::string Message_Position_Text(const TLogged_Message& message) {
 }
 
 std::string Report_Row_Line(const TLogged_Message& message) {
-    return Message_Position_Text(message) + " : " + " " + message.Severity + " " + message.Text;
+    return Message_Position_Text(message) + " : " + " " + std::string(message.Severity) + " " + message.Text;
 }
 
 std::string Printed_Report_Row_Line(const TLogged_Message& message) {
     const std::string position = Message_Position_Text(message);
-    return (position.empty() ? std::string() : position + " : ") + " " + message.Severity + " " + message.Text;
+    return (position.empty() ? std::string() : position + " : ") + " " + std::string(message.Severity) + " " +
+           message.Text;
 }
 
 std::string Report_Date_Time(const std::tm& when) {

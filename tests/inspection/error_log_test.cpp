@@ -40,7 +40,7 @@ struct TShown {
 
 TShown Shown(const TLogged_Message& message) {
     const TLocated_Logged_Message* located = message.As_Located();
-    return {message.Level, message.Severity, message.Text, located ? located->Start.Offset : -1};
+    return {message.Level, std::string(message.Severity), message.Text, located ? located->Start.Offset : -1};
 }
 
 std::vector<TShown> Shown(const TMessage_List& messages) {

@@ -222,14 +222,14 @@ TEST(HTML_Error_Log, Composed_Messages_Read_Exactly) {
         EXPECT_EQ(Kind_Row_Of(message).Label, message.Severity);
         // The message keeps what it was made of, and its kind and arguments
         // alone make its text again.
-        EXPECT_FALSE(message.Arguments.empty());
-        EXPECT_EQ(Message_Text(message.Kind, message.Arguments), message.Text);
+        EXPECT_FALSE(message.Arguments().empty());
+        EXPECT_EQ(Message_Text(message.Kind, message.Arguments()), message.Text);
     }
     THTML_Error_Log log(Make_Settings());
     log.Log_Attribute("img", "hSpace-2", At(1), At(2));
     log.Log_Time(76800, 28800, 12);
-    EXPECT_EQ(log.Messages()[0]->Arguments, (std::vector<std::string>{"img", "hSpace-2"}));
-    EXPECT_EQ(log.Messages()[1]->Arguments, (std::vector<std::string>{"28800", "12", "76800"}));
+    EXPECT_EQ(log.Messages()[0]->Arguments(), (std::vector<std::string>{"img", "hSpace-2"}));
+    EXPECT_EQ(log.Messages()[1]->Arguments(), (std::vector<std::string>{"28800", "12", "76800"}));
 }
 
 TEST(HTML_Error_Log, Catalogue_Messages_Keep_Their_Kind) {
@@ -242,12 +242,12 @@ TEST(HTML_Error_Log, Catalogue_Messages_Keep_Their_Kind) {
     for (std::size_t i = 0; i < Inspection_Kind_Count; ++i) {
         EXPECT_EQ(log.Messages()[i]->Kind, Kind_Code(Kind(i)));
         EXPECT_EQ(Kind_Row_Of(*log.Messages()[i]).Text, Catalogue_Row(Kind(i)).Text);
-        EXPECT_TRUE(log.Messages()[i]->Arguments.empty());
+        EXPECT_TRUE(log.Messages()[i]->Arguments().empty());
     }
     THTML_Error_Log with_extra(Make_Settings());
     with_extra.Log_Kind_At(K::Unrecognized_Tag, At(0), At(3), "<BLINKY>");
     ASSERT_EQ(with_extra.Count(), 1u);
-    EXPECT_EQ(with_extra.Messages()[0]->Arguments, (std::vector<std::string>{"<BLINKY>"}));
+    EXPECT_EQ(with_extra.Messages()[0]->Arguments(), (std::vector<std::string>{"<BLINKY>"}));
     EXPECT_EQ(with_extra.Messages()[0]->Text, "Unrecognized Tag or bad syntax:<BLINKY>");
     THTML_Error_Log page_wide(Make_Settings());
     page_wide.Log_Kind(K::No_Title);

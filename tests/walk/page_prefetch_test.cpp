@@ -32,7 +32,7 @@ Rows Page_Rows(const THtml_Page& page) {
     Rows rows{page.Path + " (" + page.Title + ") " + std::to_string(page.Size) + "/" +
               std::to_string(page.Total_Size) + " " + page.Log.Counts().Summary()};
     for (const TMessage_Ptr& message : page.Log.Messages()) {
-        std::string row = "  " + message->Severity + ": " + message->Text;
+        std::string row = "  " + std::string(message->Severity) + ": " + message->Text;
         if (const TLocated_Logged_Message* located = message->As_Located())
             row += " @" + std::to_string(located->Start.Offset) + "-" + std::to_string(located->Finish.Offset);
         rows.push_back(row);
