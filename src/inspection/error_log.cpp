@@ -102,7 +102,7 @@ bool TError_Log::Refuse(bool located) {
 }
 
 std::string_view Lasting_Label(std::string_view label) {
-    static constexpr std::array<std::string_view, 3> Words = {"Browser", "Time", Discard_Notice_Severity};
+    static constexpr std::array<std::string_view, 3> Words = {Browser_Severity, Time_Severity, Discard_Notice_Severity};
     for (const TMessage_Level_Row& row : Message_Level_Table)
         if (row.Label == label) return row.Label;
     for (std::string_view word : Words)

@@ -63,6 +63,9 @@ inline constexpr std::string_view System_Counted_As = " System message";
 /// The severity of the notice that a log adds when it fills up, if the
 /// message that found it full came through Log; through Log_At it is empty.
 inline constexpr std::string_view Discard_Notice_Severity = "contd.";
+/// The labels of the composed messages that are no level's label.
+inline constexpr std::string_view Browser_Severity = "Browser";
+inline constexpr std::string_view Time_Severity = "Time";
 inline constexpr std::string_view Discard_Notice_Text =
     "  ...further messages were discarded (max. reached).";
 

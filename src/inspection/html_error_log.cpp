@@ -36,10 +36,10 @@ constexpr std::array<std::string_view, Inspection_Kind_Count> Catalogue_Names = 
 constexpr std::array<TKind_Row, Composed_Kind_Count + Unkinded_Count> Other_Rows = {{
     {"url-not-found",          "URL Not Found",                                 Warning,       "Error"},
     {"anchor-not-found",       "Anchor name not found in page",                 Warning,       "Error"},
-    {"browser-support",        "Tag will be ignored by older browsers",         Warning,       "Browser"},
+    {"browser-support",        "Tag will be ignored by older browsers",         Warning,       Browser_Severity},
     {"non-standard-enclosing", "Element enclosing another is non-standard HTML", Warning,      "Warning"},
     {"non-standard-attribute", "Attribute is non-standard HTML",                Warning,       "Warning"},
-    {"download-time",          "Typical download time",                         Warning,       "Time"},
+    {"download-time",          "Typical download time",                         Warning,       Time_Severity},
     {"page-not-read",          "The page could not be read or inspected",       System,        "SYSTEM"},
     {"messages-discarded",     "Further messages were discarded",               Informational, ""},
     {"other",                  "Other message",                                 Warning,       "Warning"},
@@ -203,7 +203,7 @@ void THTML_Error_Log::Log_Anchor_Not_Found(std::string_view reference, const TTe
 void THTML_Error_Log::Log_Browser(std::string_view tag_name, std::string_view browser_text,
                                   const TText_Location& start, const TText_Location& finish) {
     if (Refuse(true)) return;
-    Log_Composed_At(start, finish, TMessage_Level::Warning, "Browser", Kind_Code(TComposed_Kind::Browser),
+    Log_Composed_At(start, finish, TMessage_Level::Warning, Browser_Severity, Kind_Code(TComposed_Kind::Browser),
                     {std::string(tag_name), std::string(browser_text)});
 }
 
@@ -227,7 +227,7 @@ void THTML_Error_Log::Log_Time(std::int32_t size, std::int32_t bits_per_second, 
                                           std::to_string(size)};
     const TKind_Code kind = Kind_Code(TComposed_Kind::Download_Time);
     const std::string text = Message_Text(kind, arguments);
-    Log(TMessage_Level::Warning, "Time", text, kind, std::move(arguments));
+    Log(TMessage_Level::Warning, Time_Severity, text, kind, std::move(arguments));
 }
 
 }  // namespace brindle
