@@ -1,31 +1,22 @@
-// Shared by the fuzz targets: a private scratch folder, a silent message
-// presenter, and the settings that turn every check on.
+// Shared by the fuzz targets: a private scratch folder and the settings that
+// turn every check on.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "inspection/inspection_settings.h"
-#include "messages/message_boxes.h"
 
 namespace brindle::fuzz {
-
-/// Answers every message as Esc would, without showing anything.
-class TSilent_Presenter final : public TMessage_Presenter {
-public:
-    TMessage_Result Present(const TMessage_Request& request) override { return Unattended_Result(request.Buttons); }
-};
 
 /// A folder of this process's own, made once and kept for the run.
 inline const std::string& Scratch_Folder() {
     static const std::string folder = [] {
         std::string name = (std::filesystem::temp_directory_path() / "brindle-fuzz-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr) std::abort();
-        Set_Message_Presenter(std::make_shared<TSilent_Presenter>());
         return name;
     }();
     return folder;
