@@ -27,6 +27,7 @@
 #include "check/json_stream.h"
 #include "check/progress.h"
 #include "core/file_path.h"
+#include "core/notice.h"
 #include "inspection/error_log.h"
 #include "inspection/html_error_log.h"
 #include "options/ini_file.h"
@@ -224,13 +225,7 @@ private:
 /// prints only the status), it keeps nothing.
 /// Writes a notice to standard error as "Caption: Text", in one write so
 /// that the line stays whole.
-void Print_Notice(const TNotice& notice) {
-    std::string line;
-    line.reserve(notice.Caption.size() + notice.Text.size() + 3);
-    line.append(notice.Caption).append(": ").append(notice.Text).push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-}
+void Print_Notice(const TNotice& notice) { Write_Notice_Line(stderr, notice.Caption, notice.Text); }
 
 class TTree_Recorder final : public TNode_Text_Sink {
 public:

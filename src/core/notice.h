@@ -7,7 +7,9 @@
 // standard error as "Caption: Text".
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace brindle {
 
@@ -17,5 +19,15 @@ struct TNotice {
 
     friend bool operator==(const TNotice&, const TNotice&) = default;
 };
+
+/// Writes "Caption: Text" and a line end to stream, in one write so that
+/// lines stay whole when several threads report, and flushes it.
+inline void Write_Notice_Line(std::FILE* stream, std::string_view caption, std::string_view text) {
+    std::string line;
+    line.reserve(caption.size() + text.size() + 3);
+    line.append(caption).append(": ").append(text).push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
+}
 
 }  // namespace brindle

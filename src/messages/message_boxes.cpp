@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "core/notice.h"
+
 namespace brindle {
 namespace {
 
@@ -42,12 +44,7 @@ TMessage_Presenter& Default_Presenter() {
 }  // namespace
 
 TMessage_Result TStream_Presenter::Present(const TMessage_Request& request) {
-    std::string line;
-    line.reserve(request.Caption.size() + request.Text.size() + 3);
-    line.append(request.Caption).append(": ").append(request.Text).push_back('\n');
-    // One write per message keeps lines whole when several threads report.
-    std::fwrite(line.data(), 1, line.size(), Stream);
-    std::fflush(Stream);
+    Write_Notice_Line(Stream, request.Caption, request.Text);
     return Unattended_Result(request.Buttons);
 }
 
