@@ -452,12 +452,13 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
         Wide_Char_Width = metrics.maxWidth();
     }
     const int extra = TreeView->iconSize().width() + 24;
+    const int indentation = TreeView->indentation();
+    const int* const widths = Char_Widths.data();
     for (const auto& node : nodes) {
-        int width = extra;
-        for (const TSite_Tree_Node* parent = node; parent != nullptr; parent = parent->Parent)
-            width += TreeView->indentation();
+        // A node is indented once for itself and once for each ancestor.
+        int width = extra + indentation * (node->Depth + 1);
         for (const QChar c : Node_Text(*node))
-            width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;
+            width += c.unicode() < 128 ? widths[c.unicode()] : Wide_Char_Width;
         Column_Width = std::max(Column_Width, width);
     }
     static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(Column_Width);

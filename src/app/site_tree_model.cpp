@@ -31,13 +31,45 @@ std::size_t TNode_Pool::THash::operator()(const TTarget_Key& key) const {
     return hash * 8 + flags;
 }
 
-std::size_t TNode_Pool::TText_Hash::operator()(const QString& text) const { return qHash(text); }
+namespace {
+/// FNV-1a over UTF-16 code units; an ASCII byte is its own code unit.
+constexpr std::size_t Text_Hash_Start = 14695981039346656037ull;
+constexpr std::size_t Text_Hash_Prime = 1099511628211ull;
+
+bool Is_Ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
+std::size_t TNode_Pool::TText_Hash::operator()(const QString& text) const {
+    std::size_t hash = Text_Hash_Start;
+    for (const QChar c : text) hash = (hash ^ c.unicode()) * Text_Hash_Prime;
+    return hash;
+}
+
+std::size_t TNode_Pool::TText_Hash::operator()(std::string_view ascii) const {
+    std::size_t hash = Text_Hash_Start;
+    for (const char c : ascii) hash = (hash ^ static_cast<unsigned char>(c)) * Text_Hash_Prime;
+    return hash;
+}
+
+bool TNode_Pool::TText_Equal::operator()(std::string_view ascii, const QString& b) const {
+    return b == QLatin1StringView(ascii.data(), static_cast<qsizetype>(ascii.size()));
+}
 
 const QString* TNode_Pool::Intern_Text(std::string_view text) {
-    QString shown = text.size() <= Node_Text_Limit
-                        ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                        : QString::fromStdString(Shortened_Node_Text(text));
-    return &*Texts.insert(std::move(shown)).first;
+    std::string shortened;
+    if (text.size() > Node_Text_Limit) {
+        shortened = Shortened_Node_Text(text);
+        text = shortened;
+    }
+    if (Is_Ascii(text)) {
+        if (const auto known = Texts.find(text); known != Texts.end()) return &*known;
+        return &*Texts.insert(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))).first;
+    }
+    return &*Texts.insert(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).first;
 }
 
 const QString& Node_Text(const TSite_Tree_Node& node) {
@@ -49,7 +81,7 @@ const TNode_Target* TNode_Pool::Intern(const TExpanded_URL& link) {
     const TTarget_Key key{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()};
     if (const auto known = Index.find(key); known != Index.end()) return *known;
     const TNode_Target* kept = &Targets.emplace_back(
-        TNode_Target{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()});
+        TNode_Target{link.Path, link.Anchor, key.Has_Anchor, key.Local_Page, key.Found});
     Index.insert(kept);
     return kept;
 }

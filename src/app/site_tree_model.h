@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ struct TSite_Tree_Node {
     TNode_Icon Icon = TNode_Icon::Page;
     /// The node is to be made visible: its ancestors expanded.
     bool Visible = false;
+    /// How many ancestors the node has (0 for a top-level node).
+    std::uint16_t Depth = 0;
 };
 
 /// Where the nodes of one exploration live, with what they share: their
@@ -122,13 +125,24 @@ private:
         bool operator()(const TTarget_Key& a, const TNode_Target* b) const { return Same(a, Key_Of(*b)); }
         bool operator()(const TNode_Target* a, const TTarget_Key& b) const { return Same(Key_Of(*a), b); }
     };
+    /// Texts are looked up by the bytes the walk gives, so that a text met
+    /// again (most are) costs no conversion: an ASCII text hashes and
+    /// compares the same as its QString.
     struct TText_Hash {
+        using is_transparent = void;
         std::size_t operator()(const QString& text) const;
+        std::size_t operator()(std::string_view ascii) const;
+    };
+    struct TText_Equal {
+        using is_transparent = void;
+        bool operator()(const QString& a, const QString& b) const { return a == b; }
+        bool operator()(std::string_view ascii, const QString& b) const;
+        bool operator()(const QString& a, std::string_view ascii) const { return (*this)(ascii, a); }
     };
     std::deque<TSite_Tree_Node> Nodes;
     std::deque<TNode_Target> Targets;
     std::unordered_set<const TNode_Target*, THash, TEqual> Index;
-    std::unordered_set<QString, TText_Hash> Texts;
+    std::unordered_set<QString, TText_Hash, TText_Equal> Texts;
 };
 
 /// The text of a node; empty when it has none.
