@@ -243,6 +243,11 @@ private:
     /// "Print Site..." started the exploration that runs: print at its end.
     bool Print_After_Exploring = false;
     int Column_Width = 0;
+    /// How many nodes are open, as the view tells (only to choose how new
+    /// nodes join it).
+    int Open_Nodes = 0;
+    /// Up to this many open nodes, nodes joining closed ones leave the view as it is.
+    static constexpr int Few_Open_Nodes = 256;
     /// The node to scroll to once the window thread is free; null for none.
     const TSite_Tree_Node* Scroll_Target = nullptr;
     bool Scroll_Pending = false;
