@@ -73,5 +73,5 @@ import subprocess, sys, time
 start = time.monotonic()
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 print(f"{time.monotonic() - start:.2f}")' "$check" --depth 9 --quiet "$root")
-    echo "run $i: brindle $app_s s to idle ($app_cpu s processor, peak $app_mb MB), brindle-check $check_s s, ratio $(python3 -c "print(f'{$app_s / $check_s:.2f}')")"
+    echo "run $i: brindle $app_s s to idle ($app_cpu s processor, peak $app_mb MB), brindle-check $check_s s, ratio $(python3 -c "print(f'{$app_s / max($check_s, 0.01):.2f}')")"
 done
