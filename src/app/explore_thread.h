@@ -92,7 +92,8 @@ public:
     /// Shown in a warning box; the walk waits until it is answered.
     void Notice(const TNotice& notice) override;
 
-    /// How many blocking calls the sink has made (for measurements).
+    /// How many steps the sink has carried to the window thread: the calls it
+    /// waited for and the batches it posted (for measurements).
     int Window_Calls() const { return Calls.load(); }
     /// How long the exploring thread has waited for the window thread in all.
     std::chrono::nanoseconds Window_Wait() const { return std::chrono::nanoseconds(Waited.load()); }

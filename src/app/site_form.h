@@ -160,10 +160,10 @@ public:
     QAction* Menu_Action(TSite_Command command) const { return Menu_Actions[Slot(command)]; }
     QAction* Popup_Action(TSite_Command command) const { return Popup_Actions[Slot(command)]; }
     QAction* Button(TSite_Command command) const { return Button_Actions[Slot(command)]; }
-    /// How many blocking calls to the window thread the explorations of this
-    /// window made (for measurements).
+    /// How many steps the explorations of this window carried to the window
+    /// thread, waited for or posted (for measurements).
     int Window_Calls() const { return Sink->Window_Calls(); }
-    /// How long those calls kept the explorations waiting in all.
+    /// How long the explorations waited for the window thread in all.
     std::chrono::nanoseconds Window_Wait() const { return Sink->Window_Wait(); }
     /// The link of the selected node, or null.
     const TNode_Target* Selected_Link() const;
