@@ -173,7 +173,8 @@ public:
                 case Qt::EditRole:
                     return Page_Cell_Text((*Rows)[Row], cell.Column);
                 case Qt::TextAlignmentRole:
-                    return static_cast<int>(cell.Alignment | Qt::AlignVCenter);
+                    // As setTextAlignment keeps it.
+                    return QVariant::fromValue(Qt::Alignment(cell.Alignment | Qt::AlignVCenter));
                 default:
                     break;
             }
