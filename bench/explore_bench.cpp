@@ -7,7 +7,7 @@
 //   counts nodes, on one thread (what brindle-check does before printing);
 // - the application: a frame window with one site window exploring the same
 //   site on its thread, from OpenNamedSite until the thread has ended; the
-//   nodes, the blocking calls to the window thread, and how late a 10 ms
+//   nodes, the steps carried to the window thread, and how late a 10 ms
 //   timer of the window thread ran meanwhile (its worst and 99th-percentile
 //   delay), which is how long the user would wait for the window to respond.
 //
@@ -139,7 +139,7 @@ int Measure(const std::string& root, int expand, bool idle, const QString& grab)
 
     std::printf("engine alone:   %.2f s, %zu pages, %lld nodes\n  %s\n", engine_seconds,
                 alone.Pages().Count(), counter.Nodes, alone.Status().c_str());
-    std::printf("application:    %.2f s, %zu pages, %d nodes, %d blocking calls\n  %s\n", app_seconds,
+    std::printf("application:    %.2f s, %zu pages, %d nodes, %d steps on the window thread\n  %s\n", app_seconds,
                 site->Site().Pages().Count(), site->Tree_Model()->Node_Count(), site->Window_Calls(),
                 site->Status_Text().toUtf8().constData());
     std::printf("waiting:        %.2f s of the exploration waited for the window thread\n",

@@ -12,10 +12,10 @@ TWindow_Sink::TWindow_Sink(QObject& context, TExploration_Window& window)
     : Context(context), Window(window) {}
 
 void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
-    if (Closing.load()) return;
+    if (State->Closing.load()) return;
     const auto guarded = [&] {
         // The window may have started closing while the step was on its way.
-        if (!Closing.load()) step();
+        if (!State->Closing.load()) step();
     };
     ++Calls;
     const auto start = std::chrono::steady_clock::now();
@@ -27,6 +27,30 @@ void TWindow_Sink::Run_On_Window(const std::function<void()>& step) {
                   .count();
 }
 
+void TWindow_Sink::Post_Batch(TSite_Tree_Nodes batch, const QString& walked) {
+    ++Calls;
+    if (QThread::currentThread() == Context.thread()) {
+        // Walked on the window thread itself: the batch is shown in place.
+        Window.Show_Nodes(std::move(batch), walked);
+        return;
+    }
+    ++State->Batches_Posted;
+    QMetaObject::invokeMethod(
+        &Context,
+        [state = State, &window = Window, batch = std::move(batch), walked]() mutable {
+            // The window may have started closing while the batch was on its way.
+            if (!state->Closing.load()) {
+                const auto start = std::chrono::steady_clock::now();
+                window.Show_Nodes(std::move(batch), walked);
+                state->Batch_Time.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+            }
+            --state->Batches_Posted;
+        },
+        Qt::QueuedConnection);
+}
+
 TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
                                TNode_Icon icon, bool visible) {
     TSite_Tree_Node* node = Pool->Make_Node();
@@ -35,6 +59,7 @@ TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, c
     node->Target = Pool->Intern(link);
     node->Visible = visible;
     node->Parent = reinterpret_cast<TSite_Tree_Node*>(parent);
+    if (node->Parent != nullptr) node->Depth = static_cast<std::uint16_t>(node->Parent->Depth + 1);
     const auto handle = reinterpret_cast<TNode_Handle>(node);
     Pending.push_back(node);
     Flush(false);
@@ -83,19 +108,32 @@ void TWindow_Sink::Flush(bool always) {
     if (Pending.empty() && Walked_Path.empty()) return;
     const auto start = std::chrono::steady_clock::now();
     if (!always && start - Last_Batch < Interval && Pending.size() < Batch_Limit) return;
-    if (Closing.load()) {
+    if (State->Closing.load()) {
         // Nobody will show them; the walk only needs the handles to stay unique.
         Pending.clear();
         Walked_Path.clear();
         return;
     }
+    // While the window has not yet taken the last batch the nodes wait for
+    // the next, up to a limit; then the walk waits for the window.
+    const bool posted = State->Batches_Posted.load() > 0;
+    if (!always && posted && Pending.size() < Pending_Limit) return;
     TSite_Tree_Nodes batch = std::move(Pending);
     Pending.clear();
     const QString walked = QString::fromStdString(Walked_Path);
     Walked_Path.clear();
-    Run_On_Window([&] { Window.Show_Nodes(std::move(batch), walked); });
+    if (posted && !always) {
+        Run_On_Window([&] { Window.Show_Nodes(std::move(batch), walked); });
+        Last_Batch = std::chrono::steady_clock::now();
+        Interval = std::max<std::chrono::steady_clock::duration>(Batch_Interval, 4 * (Last_Batch - start));
+        return;
+    }
+    Post_Batch(std::move(batch), walked);
     Last_Batch = std::chrono::steady_clock::now();
-    Interval = std::max<std::chrono::steady_clock::duration>(Batch_Interval, 4 * (Last_Batch - start));
+    // The window stays free for the user: the longer it took over the last
+    // batch, the longer the wait before the next.
+    Interval = std::max<std::chrono::steady_clock::duration>(
+        Batch_Interval, 4 * std::chrono::nanoseconds(State->Batch_Time.load()));
 }
 
 void TWindow_Sink::Exploration_Finished(const std::string& status) {

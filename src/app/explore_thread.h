@@ -9,7 +9,11 @@
 // Node steps are gathered and handed over in batches, in order: a batch goes
 // when some time has passed since the last one, and before every other step.
 // The walk goes on naming unsent nodes as parents; the nodes are made here on
-// the exploring thread and join the model on the window thread.
+// the exploring thread and join the model on the window thread. A batch is
+// the one step the walk does not wait for: the nodes are complete when they
+// go and the walk never touches them again, so it posts the batch and walks
+// on. One batch at most is on its way; the nodes that come meanwhile wait for
+// the next. Every other step waits, and so comes after the batches before it.
 //
 // Shutting down: the window thread must never wait for the exploring thread
 // while that thread may be waiting for it. A closing window calls Close() on
@@ -62,13 +66,15 @@ public:
 
     /// From now on every step is a no-op, including a step already posted to
     /// the window thread. Call on the window thread.
-    void Close() { Closing.store(true); }
-    bool Closed() const { return Closing.load(); }
+    void Close() { State->Closing.store(true); }
+    bool Closed() const { return State->Closing.load(); }
 
     /// Longest wait between two batches of nodes.
     static constexpr std::chrono::milliseconds Batch_Interval{50};
-    /// Most nodes in one batch.
+    /// Most nodes in one batch, unless one is still on its way.
     static constexpr std::size_t Batch_Limit = 2000;
+    /// Most nodes gathered while a batch is on its way; then the walk waits.
+    static constexpr std::size_t Pending_Limit = 4 * Batch_Limit;
 
     TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
                                TNode_Icon icon, bool visible) override;
@@ -86,7 +92,8 @@ public:
     /// Shown in a warning box; the walk waits until it is answered.
     void Notice(const TNotice& notice) override;
 
-    /// How many blocking calls the sink has made (for measurements).
+    /// How many steps the sink has carried to the window thread: the calls it
+    /// waited for and the batches it posted (for measurements).
     int Window_Calls() const { return Calls.load(); }
     /// How long the exploring thread has waited for the window thread in all.
     std::chrono::nanoseconds Window_Wait() const { return std::chrono::nanoseconds(Waited.load()); }
@@ -98,10 +105,22 @@ private:
     void Flush(bool always);
     /// Runs step on the window thread and waits for it; nothing once closed.
     void Run_On_Window(const std::function<void()>& step);
+    /// Posts the batch to the window thread without waiting for it.
+    void Post_Batch(TSite_Tree_Nodes batch, const QString& walked);
+
+    /// What a posted batch needs when it runs, which may be after the sink
+    /// has gone (the window closed meanwhile).
+    struct TShared_State {
+        std::atomic<bool> Closing{false};
+        /// The batches posted that have not yet run.
+        std::atomic<int> Batches_Posted{0};
+        /// How long the window took over the last batch, in nanoseconds.
+        std::atomic<std::int64_t> Batch_Time{0};
+    };
 
     QObject& Context;
     TExploration_Window& Window;
-    std::atomic<bool> Closing{false};
+    std::shared_ptr<TShared_State> State = std::make_shared<TShared_State>();
     /// The texts and targets of this exploration's nodes.
     std::shared_ptr<TNode_Pool> Pool;
     TSite_Tree_Nodes Pending;

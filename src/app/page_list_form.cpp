@@ -130,33 +130,62 @@ bool TError_Data::Refresh(const THtml_Page& page) {
 
 QString Short_Date_Text(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
 
+QString Page_Cell_Text(const TPage_Row& row, TPage_Column column) {
+    switch (column) {
+        case TPage_Column::Name:
+            return QString::fromStdString(row.Data.Path);
+        case TPage_Column::Size:
+            return QString::number(row.Size);
+        case TPage_Column::Load_Size:
+            return QString::number(row.Load_Size);
+        case TPage_Column::Updated:
+            return Short_Date_Text(row.Updated);
+        case TPage_Column::Inspected:
+            return Short_Date_Text(row.Inspected);
+        case TPage_Column::Inspection_Result:
+            return QString::fromStdString(row.Data.Log->Counts().Summary());
+    }
+    return {};
+}
+
 std::array<QString, Page_Column_Count> Page_Row_Texts(const TPage_Row& row) {
     std::array<QString, Page_Column_Count> texts;
-    for (const TPage_Column_Row& column : Page_Column_Table) {
-        QString& text = texts[static_cast<std::size_t>(column.Column)];
-        switch (column.Column) {
-            case TPage_Column::Name:
-                text = QString::fromStdString(row.Data.Path);
-                break;
-            case TPage_Column::Size:
-                text = QString::number(row.Size);
-                break;
-            case TPage_Column::Load_Size:
-                text = QString::number(row.Load_Size);
-                break;
-            case TPage_Column::Updated:
-                text = Short_Date_Text(row.Updated);
-                break;
-            case TPage_Column::Inspected:
-                text = Short_Date_Text(row.Inspected);
-                break;
-            case TPage_Column::Inspection_Result:
-                text = QString::fromStdString(row.Data.Log->Counts().Summary());
-                break;
-        }
-    }
+    for (const TPage_Column_Row& column : Page_Column_Table)
+        texts[static_cast<std::size_t>(column.Column)] = Page_Cell_Text(row, column.Column);
     return texts;
 }
+
+// --- The items ---------------------------------------------------------------
+
+/// The item of one row. It keeps no texts of its own: a list of thousands
+/// of rows would hold a dozen values per row that the view only ever asks
+/// for on the few rows it shows. The item makes a cell's text and alignment
+/// from its row when asked; whatever else is set on it is kept as usual.
+class TPageListForm::TPage_Item final : public QTreeWidgetItem {
+public:
+    TPage_Item(const std::vector<TPage_Row>& rows, std::size_t row) : Rows(&rows), Row(row) {}
+
+    QVariant data(int column, int role) const override {
+        if (column >= 0 && column < static_cast<int>(Page_Column_Count)) {
+            const TPage_Column_Row& cell = Page_Column_Table[static_cast<std::size_t>(column)];
+            switch (role) {
+                case Qt::DisplayRole:
+                case Qt::EditRole:
+                    return Page_Cell_Text((*Rows)[Row], cell.Column);
+                case Qt::TextAlignmentRole:
+                    // As setTextAlignment keeps it.
+                    return QVariant::fromValue(Qt::Alignment(cell.Alignment | Qt::AlignVCenter));
+                default:
+                    break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const std::vector<TPage_Row>* Rows;
+    std::size_t Row;
+};
 
 // --- The window --------------------------------------------------------------
 
@@ -198,7 +227,10 @@ TPageListForm::TPageListForm(QWidget* parent) : QWidget(parent) {
     resize(640, 200);
 }
 
-TPageListForm::~TPageListForm() = default;
+TPageListForm::~TPageListForm() {
+    // The items read the rows, which go first.
+    List_View->clear();
+}
 
 void TPageListForm::Build_Popup() {
     Popup = new QMenu(this);
@@ -336,24 +368,13 @@ void TPageListForm::Show_Rows(TRow_Merge& merge) {
     int select = -1;
     for (TKeyed_Row& entry : keyed) {
         if (kept_selection && entry.Old_Index == *kept_selection) select = static_cast<int>(Page_Rows.size());
-        QTreeWidgetItem* item = Make_Item(*entry.Row);
+        Page_Rows.push_back(std::move(*entry.Row));
+        auto* item = new TPage_Item(Page_Rows, Page_Rows.size() - 1);
         List_View->Apply_Check_Box(*item);
         items.push_back(item);
-        Page_Rows.push_back(std::move(*entry.Row));
     }
     List_View->addTopLevelItems(items);
     if (select >= 0) Select_Row(select);
-}
-
-QTreeWidgetItem* TPageListForm::Make_Item(const TPage_Row& row) {
-    const std::array<QString, Page_Column_Count> texts = Page_Row_Texts(row);
-    auto* item = new QTreeWidgetItem();
-    for (const TPage_Column_Row& column : Page_Column_Table) {
-        const int index = static_cast<int>(column.Column);
-        item->setText(index, texts[static_cast<std::size_t>(column.Column)]);
-        item->setTextAlignment(index, column.Alignment | Qt::AlignVCenter);
-    }
-    return item;
 }
 
 void TPageListForm::Show_Totals() {

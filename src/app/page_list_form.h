@@ -130,6 +130,8 @@ enum class TPage_List_Command : std::uint8_t {
 };
 inline constexpr std::size_t Page_List_Command_Count = 7;
 
+/// The text of one cell of a row.
+QString Page_Cell_Text(const TPage_Row& row, TPage_Column column);
 /// The texts of one row's cells, in column order.
 std::array<QString, Page_Column_Count> Page_Row_Texts(const TPage_Row& row);
 
@@ -247,7 +249,7 @@ private:
     /// Shows the rows the merge leaves, in order of their names; a selected
     /// row that no page replaced stays selected.
     void Show_Rows(TRow_Merge& merge);
-    static QTreeWidgetItem* Make_Item(const TPage_Row& row);
+    class TPage_Item;
     void Show_Totals();
     void Set_Status(const QString& text);
     /// The selected row, or null when none is selected.

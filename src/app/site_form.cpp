@@ -180,6 +180,8 @@ TSiteForm::TSiteForm(TMainForm& frame, QWidget* parent)
     Set_Running_Controls(false);
 
     connect(TreeView, &QTreeView::clicked, this, &TSiteForm::TreeViewClick);
+    connect(TreeView, &QTreeView::expanded, this, [this] { ++Open_Nodes; });
+    connect(TreeView, &QTreeView::collapsed, this, [this] { Open_Nodes = std::max(0, Open_Nodes - 1); });
     connect(TreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = TreeView->indexAt(pos);
         if (index.isValid()) TreeView->setCurrentIndex(index);
@@ -288,6 +290,7 @@ const TNode_Target* TSiteForm::Selected_Link() const {
 void TSiteForm::Clear_Tree() {
     Scroll_Target = nullptr;
     Model->Clear();
+    Open_Nodes = 0;
     Column_Width = 0;
     static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(0);
 }
@@ -418,7 +421,14 @@ void TSiteForm::Show_Running() {
 void TSiteForm::Keep_Pool(std::shared_ptr<TNode_Pool> pool) { Model->Keep_Pool(std::move(pool)); }
 
 void TSiteForm::Show_Nodes(TSite_Tree_Nodes nodes, const QString& walked_path) {
-    static_cast<TSite_Tree_View*>(TreeView)->Defer_Layout();
+    // Nodes to be made visible open their ancestors: the view lays itself
+    // out once for all of them. Nodes that only join closed ones change
+    // nothing the view shows, and left to itself the view neither lays itself
+    // out nor draws again; it looks for the parent of each run of them among
+    // the rows it shows, though, which is quick only while few nodes are open.
+    const bool any_visible =
+        std::any_of(nodes.begin(), nodes.end(), [](const TSite_Tree_Node* node) { return node->Visible; });
+    if (any_visible || Open_Nodes >= Few_Open_Nodes) static_cast<TSite_Tree_View*>(TreeView)->Defer_Layout();
     Widen_Column(nodes);
     const QModelIndexList visible = Model->Append(std::move(nodes));
     for (const QModelIndex& index : visible)
@@ -452,12 +462,13 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
         Wide_Char_Width = metrics.maxWidth();
     }
     const int extra = TreeView->iconSize().width() + 24;
+    const int indentation = TreeView->indentation();
+    const int* const widths = Char_Widths.data();
     for (const auto& node : nodes) {
-        int width = extra;
-        for (const TSite_Tree_Node* parent = node; parent != nullptr; parent = parent->Parent)
-            width += TreeView->indentation();
+        // A node is indented once for itself and once for each ancestor.
+        int width = extra + indentation * (node->Depth + 1);
         for (const QChar c : Node_Text(*node))
-            width += c.unicode() < 128 ? Char_Widths[c.unicode()] : Wide_Char_Width;
+            width += c.unicode() < 128 ? widths[c.unicode()] : Wide_Char_Width;
         Column_Width = std::max(Column_Width, width);
     }
     static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(Column_Width);

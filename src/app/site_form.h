@@ -160,10 +160,10 @@ public:
     QAction* Menu_Action(TSite_Command command) const { return Menu_Actions[Slot(command)]; }
     QAction* Popup_Action(TSite_Command command) const { return Popup_Actions[Slot(command)]; }
     QAction* Button(TSite_Command command) const { return Button_Actions[Slot(command)]; }
-    /// How many blocking calls to the window thread the explorations of this
-    /// window made (for measurements).
+    /// How many steps the explorations of this window carried to the window
+    /// thread, waited for or posted (for measurements).
     int Window_Calls() const { return Sink->Window_Calls(); }
-    /// How long those calls kept the explorations waiting in all.
+    /// How long the explorations waited for the window thread in all.
     std::chrono::nanoseconds Window_Wait() const { return Sink->Window_Wait(); }
     /// The link of the selected node, or null.
     const TNode_Target* Selected_Link() const;
@@ -243,6 +243,11 @@ private:
     /// "Print Site..." started the exploration that runs: print at its end.
     bool Print_After_Exploring = false;
     int Column_Width = 0;
+    /// How many nodes are open, as the view tells (only to choose how new
+    /// nodes join it).
+    int Open_Nodes = 0;
+    /// Up to this many open nodes, nodes joining closed ones leave the view as it is.
+    static constexpr int Few_Open_Nodes = 256;
     /// The node to scroll to once the window thread is free; null for none.
     const TSite_Tree_Node* Scroll_Target = nullptr;
     bool Scroll_Pending = false;

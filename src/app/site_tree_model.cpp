@@ -24,20 +24,57 @@ TNode_Pool::~TNode_Pool() = default;
 
 TSite_Tree_Node* TNode_Pool::Make_Node() { return &Nodes.emplace_back(); }
 
-std::size_t TNode_Pool::THash::operator()(const TTarget_Key& key) const {
-    const std::size_t flags = (key.Has_Anchor ? 1u : 0u) | (key.Local_Page ? 2u : 0u) | (key.Found ? 4u : 0u);
-    std::size_t hash = std::hash<std::string_view>()(key.Path);
-    if (!key.Anchor.empty()) hash = hash * 31 + std::hash<std::string_view>()(key.Anchor);
-    return hash * 8 + flags;
+namespace {
+bool Is_Ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-std::size_t TNode_Pool::TText_Hash::operator()(const QString& text) const { return qHash(text); }
+/// The hash of a text's bytes; an ASCII QString hashes as its bytes do.
+std::size_t Text_Hash(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
+
+std::size_t Text_Hash(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) return qHash(text);
+        bytes.push_back(static_cast<char>(c.unicode()));
+    }
+    return Text_Hash(bytes);
+}
+
+std::size_t Target_Hash(std::string_view path, std::string_view anchor, bool has_anchor, bool local_page,
+                        bool found) {
+    const std::size_t flags = (has_anchor ? 1u : 0u) | (local_page ? 2u : 0u) | (found ? 4u : 0u);
+    std::size_t hash = std::hash<std::string_view>()(path);
+    if (!anchor.empty()) hash = hash * 31 + std::hash<std::string_view>()(anchor);
+    return hash * 8 + flags;
+}
+}  // namespace
 
 const QString* TNode_Pool::Intern_Text(std::string_view text) {
-    QString shown = text.size() <= Node_Text_Limit
-                        ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                        : QString::fromStdString(Shortened_Node_Text(text));
-    return &*Texts.insert(std::move(shown)).first;
+    std::string shortened;
+    if (text.size() > Node_Text_Limit) {
+        shortened = Shortened_Node_Text(text);
+        text = shortened;
+    }
+    if (Is_Ascii(text)) {
+        const std::size_t hash = Text_Hash(text);
+        const QLatin1StringView ascii(text.data(), static_cast<qsizetype>(text.size()));
+        if (const QString* known = Text_Index.Find(hash, [&](const QString& kept) { return kept == ascii; }))
+            return known;
+        const QString* kept = &Texts.emplace_back(ascii);
+        Text_Index.Insert(hash, kept);
+        return kept;
+    }
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const std::size_t hash = Text_Hash(shown);
+    if (const QString* known = Text_Index.Find(hash, [&](const QString& kept) { return kept == shown; }))
+        return known;
+    const QString* kept = &Texts.emplace_back(std::move(shown));
+    Text_Index.Insert(hash, kept);
+    return kept;
 }
 
 const QString& Node_Text(const TSite_Tree_Node& node) {
@@ -46,18 +83,24 @@ const QString& Node_Text(const TSite_Tree_Node& node) {
 }
 
 const TNode_Target* TNode_Pool::Intern(const TExpanded_URL& link) {
-    const TTarget_Key key{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()};
-    if (const auto known = Index.find(key); known != Index.end()) return *known;
-    const TNode_Target* kept = &Targets.emplace_back(
-        TNode_Target{link.Path, link.Anchor, link.Has_Anchor, link.Is_Local_Page(), link.Is_Found()});
-    Index.insert(kept);
+    const bool local_page = link.Is_Local_Page();
+    const bool found = link.Is_Found();
+    const std::size_t hash = Target_Hash(link.Path, link.Anchor, link.Has_Anchor, local_page, found);
+    const auto same = [&](const TNode_Target& kept) {
+        return kept.Path == link.Path && kept.Anchor == link.Anchor && kept.Has_Anchor == link.Has_Anchor &&
+               kept.Local_Page == local_page && kept.Found == found;
+    };
+    if (const TNode_Target* known = Index.Find(hash, same)) return known;
+    const TNode_Target* kept =
+        &Targets.emplace_back(TNode_Target{link.Path, link.Anchor, link.Has_Anchor, local_page, found});
+    Index.Insert(hash, kept);
     return kept;
 }
 
 void TNode_Pool::Follow_Renamed(const std::unordered_map<std::string, std::string>& renamed) {
     if (renamed.empty()) return;
     // The index would find them by their old paths no more.
-    Index.clear();
+    Index.Clear();
     for (TNode_Target& target : Targets) {
         if (!target.Found) continue;
         if (const auto name = renamed.find(target.Path); name != renamed.end()) target.Path = name->second;

@@ -16,12 +16,12 @@
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "walk/node_icon.h"
@@ -68,6 +68,8 @@ struct TSite_Tree_Node {
     TNode_Icon Icon = TNode_Icon::Page;
     /// The node is to be made visible: its ancestors expanded.
     bool Visible = false;
+    /// How many ancestors the node has (0 for a top-level node).
+    std::uint16_t Depth = 0;
 };
 
 /// Where the nodes of one exploration live, with what they share: their
@@ -96,39 +98,66 @@ public:
     std::size_t Text_Count() const { return Texts.size(); }
 
 private:
-    /// A target as a link gives it, to look it up without a copy.
-    struct TTarget_Key {
-        std::string_view Path;
-        std::string_view Anchor;
-        bool Has_Anchor;
-        bool Local_Page;
-        bool Found;
-    };
-    static TTarget_Key Key_Of(const TNode_Target& target) {
-        return {target.Path, target.Anchor, target.Has_Anchor, target.Local_Page, target.Found};
-    }
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(const TTarget_Key& key) const;
-        std::size_t operator()(const TNode_Target* target) const { return (*this)(Key_Of(*target)); }
-    };
-    struct TEqual {
-        using is_transparent = void;
-        static bool Same(const TTarget_Key& a, const TTarget_Key& b) {
-            return a.Path == b.Path && a.Anchor == b.Anchor && a.Has_Anchor == b.Has_Anchor &&
-                   a.Local_Page == b.Local_Page && a.Found == b.Found;
+    /// An index of records kept elsewhere, by a hash of their keys: open
+    /// addressing in a table of a power of two slots, at most half full,
+    /// each slot holding the hash beside the record. A site's nodes look up
+    /// hundreds of thousands of links; a slot met on the way that is not the
+    /// record costs no visit to a record and no division.
+    template <typename TRecord>
+    class TFlat_Index {
+    public:
+        /// The record of that hash for which same(record) holds, or null.
+        template <typename TSame>
+        const TRecord* Find(std::size_t hash, const TSame& same) const {
+            if (Slots.empty()) return nullptr;
+            const std::size_t mask = Slots.size() - 1;
+            for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+                const TSlot& slot = Slots[i];
+                if (slot.Record == nullptr) return nullptr;
+                if (slot.Hash == hash && same(*slot.Record)) return slot.Record;
+            }
         }
-        bool operator()(const TNode_Target* a, const TNode_Target* b) const { return *a == *b; }
-        bool operator()(const TTarget_Key& a, const TNode_Target* b) const { return Same(a, Key_Of(*b)); }
-        bool operator()(const TNode_Target* a, const TTarget_Key& b) const { return Same(Key_Of(*a), b); }
+        /// Adds a record that Find does not find.
+        void Insert(std::size_t hash, const TRecord* record) {
+            if (2 * (Used + 1) > Slots.size()) Grow();
+            Place(hash, record);
+            ++Used;
+        }
+        void Clear() {
+            Slots.clear();
+            Slots.shrink_to_fit();
+            Used = 0;
+        }
+
+    private:
+        struct TSlot {
+            std::size_t Hash = 0;
+            const TRecord* Record = nullptr;
+        };
+        void Place(std::size_t hash, const TRecord* record) {
+            const std::size_t mask = Slots.size() - 1;
+            std::size_t i = hash & mask;
+            while (Slots[i].Record != nullptr) i = (i + 1) & mask;
+            Slots[i] = {hash, record};
+        }
+        void Grow() {
+            std::vector<TSlot> old(Slots.empty() ? 64 : 2 * Slots.size());
+            old.swap(Slots);
+            for (const TSlot& slot : old)
+                if (slot.Record != nullptr) Place(slot.Hash, slot.Record);
+        }
+        std::vector<TSlot> Slots;
+        std::size_t Used = 0;
     };
-    struct TText_Hash {
-        std::size_t operator()(const QString& text) const;
-    };
+
     std::deque<TSite_Tree_Node> Nodes;
     std::deque<TNode_Target> Targets;
-    std::unordered_set<const TNode_Target*, THash, TEqual> Index;
-    std::unordered_set<QString, TText_Hash> Texts;
+    TFlat_Index<TNode_Target> Index;
+    /// Texts are looked up by the bytes the walk gives, so that a text met
+    /// again (most are) costs no conversion: an ASCII text hashes and
+    /// compares the same as its QString.
+    std::deque<QString> Texts;
+    TFlat_Index<QString> Text_Index;
 };
 
 /// The text of a node; empty when it has none.

@@ -6,7 +6,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "app/gui_test_support.h"
@@ -117,6 +119,52 @@ TEST_F(Explore_Thread_Test, Nodes_Go_Over_In_Batches_Far_Fewer_Than_The_Nodes) {
     EXPECT_EQ(Site.Pages().Count(), static_cast<std::size_t>(test::Large_Site_Pages));
     EXPECT_GT(Window.Node_Texts.size(), 4 * test::Large_Site_Pages);
     EXPECT_LT(Sink.Window_Calls(), Window.Node_Texts.size() / 4);
+}
+
+/// The texts of the nodes, in the order the walk makes them.
+class TText_Order_Sink final : public TNode_Text_Sink {
+public:
+    QStringList Texts;
+
+private:
+    TNode_Handle Add_Node(TNode_Handle, const std::string& text, TNode_Icon, bool) override {
+        Texts << QString::fromStdString(text);
+        return static_cast<TNode_Handle>(Texts.size());
+    }
+};
+
+// The walk does not wait for a batch on its way; nodes made meanwhile go
+// with the next, and once too many are waiting the walk waits as well. A
+// window slow with its first batch gets every node all the same, once and
+// in walk order, before the walk's end.
+TEST_F(Explore_Thread_Test, A_Slow_Window_Gets_Every_Node_Once_In_Walk_Order) {
+    // One page with more links than the walk gathers while a batch is on its way.
+    const int links = static_cast<int>(TWindow_Sink::Pending_Limit + 2 * TWindow_Sink::Batch_Limit);
+    std::string page = "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY>\n";
+    for (int i = 0; i < links; ++i)
+        page += "<A HREF=\"f" + std::to_string(i) + ".html\">" + std::to_string(i) + "</A>\n";
+    page += "</BODY></HTML>\n";
+    test::Write_File(Folder.path(), QStringLiteral("index.html"), QByteArray::fromStdString(page));
+    const QString root = Folder.path() + QStringLiteral("/index.html");
+
+    TSite_Exploration alone;
+    alone.Set_Root(root.toStdString());
+    ASSERT_TRUE(alone.Begin_Scan());
+    TText_Order_Sink order;
+    alone.Execute(order, Options());
+    ASSERT_GT(order.Texts.size(), links);
+
+    bool first = true;
+    Window.On_Nodes = [&first] {
+        if (first) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        first = false;
+    };
+    Explore(root);
+    EXPECT_EQ(Window.Node_Texts, order.Texts);
+    ASSERT_GE(Window.Steps.size(), 4);
+    EXPECT_EQ(Window.Steps[Window.Steps.size() - 2],
+              QStringLiteral("finished: ") + QString::fromStdString(Site.Status()));
+    EXPECT_EQ(Window.Steps.back(), QStringLiteral("pages"));
 }
 
 TEST_F(Explore_Thread_Test, A_Closed_Sink_Turns_Every_Later_Step_Into_Nothing) {

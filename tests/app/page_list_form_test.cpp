@@ -250,6 +250,14 @@ TEST_F(Page_List_Form, Rows_Accumulate_Over_Sites_And_The_Totals_Count_Them_All)
     Form.Add_Site_Pages(*second, false);
     // Two sites exploring the same page leave a single row for it.
     EXPECT_EQ(Names(), (std::vector<std::string>{b, a, c}));
+    // Each item shows its own row after the rows were merged and sorted again.
+    ASSERT_EQ(Form.PageListView()->topLevelItemCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const TPage_Row& shown = Form.Rows()[static_cast<std::size_t>(row)];
+        EXPECT_EQ(Cell(row, TPage_Column::Name), shown.Data.Path);
+        EXPECT_EQ(Cell(row, TPage_Column::Size), std::to_string(shown.Size));
+        EXPECT_EQ(Cell(row, TPage_Column::Inspection_Result), shown.Data.Log->Counts().Summary());
+    }
     TErrors_By_Level totals;
     for (std::size_t i = 0; i < second->Count(); ++i) totals.Add(second->Item(i).Log.Counts());
     EXPECT_EQ(Text_Of(Form.Status_Text()), "3 HTML pages with a total of " + totals.Summary());

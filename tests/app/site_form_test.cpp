@@ -165,6 +165,53 @@ TEST_F(Site_Form_Test, Expansion_Follows_The_Expand_Option) {
     EXPECT_FALSE(site->Tree_View()->isExpanded(a));
 }
 
+/// The rows the tree's view shows, top to bottom, as it lays them out.
+QStringList Shown_Rows(const QTreeView& view) {
+    QStringList rows;
+    for (QModelIndex index = view.model()->index(0, 0); index.isValid(); index = view.indexBelow(index))
+        rows << index.data().toString();
+    return rows;
+}
+
+/// The rows a view should show: every node whose ancestors are all open.
+QStringList Open_Rows(const QTreeView& view, const QModelIndex& parent = {}) {
+    QStringList rows;
+    for (int row = 0; row < view.model()->rowCount(parent); ++row) {
+        const QModelIndex index = view.model()->index(row, 0, parent);
+        rows << index.data().toString();
+        if (view.isExpanded(index)) rows << Open_Rows(view, index);
+    }
+    return rows;
+}
+
+// Nodes joining closed nodes leave the view as it is; the view shows every
+// open node's children all the same, at every level the tree is opened to,
+// and a closed page that got children can be opened.
+TEST_F(Site_Form_Test, The_View_Shows_The_Children_Of_Every_Open_Node) {
+    for (const int expand : {0, 1, 2}) {
+        SCOPED_TRACE(expand);
+        const QString root = Large_Site();
+        test::Reset_Options(test::Large_Site_Depth, expand);
+        TSiteForm* site = Open(root);
+        site->Slow_Down();
+        ASSERT_TRUE(Wait_Idle(site));
+        const QTreeView& view = *site->Tree_View();
+        ASSERT_GT(site->Tree_Model()->Node_Count(), test::Large_Site_Pages);
+        EXPECT_EQ(Shown_Rows(view), Open_Rows(view));
+        EXPECT_LT(Shown_Rows(view).size(), site->Tree_Model()->Node_Count());
+        // The first closed node with children opens to show them.
+        QModelIndex closed;
+        for (QModelIndex index = view.model()->index(0, 0); index.isValid() && !closed.isValid();
+             index = view.indexBelow(index))
+            if (!view.isExpanded(index) && view.model()->rowCount(index) > 0) closed = index;
+        ASSERT_TRUE(closed.isValid());
+        site->Tree_View()->expand(closed);
+        EXPECT_EQ(view.indexBelow(closed), view.model()->index(0, 0, closed));
+        EXPECT_EQ(Shown_Rows(view), Open_Rows(view));
+        site->close();
+    }
+}
+
 TEST_F(Site_Form_Test, A_Click_Shows_The_Path_And_Anchor_Of_The_Node) {
     const QString root = test::Write_Small_Site(Folder.path());
     TSiteForm* site = Open(root);

@@ -5,7 +5,10 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/site_fixture.h"
 #include "links/expanded_url.h"
@@ -145,6 +148,62 @@ TEST(Site_Tree_Model, Nodes_That_Lead_To_The_Same_Place_Share_One_Target) {
     EXPECT_EQ(named->Path, folder.Path("a.htm"));
     EXPECT_EQ(missing->Path, folder.Path("gone.html"));
     EXPECT_EQ(in_page->Path, index);
+}
+
+// Texts are looked up by their bytes: ASCII ones without a conversion, the
+// others converted first. Either way one text is one record.
+TEST(Site_Tree_Model, A_Text_Is_Kept_Once_Whatever_Its_Characters) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        QString Shown;
+    };
+    const std::string invalid = "bad \xff byte";
+    const TCase cases[] = {
+        {"ASCII", "index.html (Home)", QStringLiteral("index.html (Home)")},
+        {"Latin-1 letter", "caf\xc3\xa9.html", QString::fromUtf8("caf\xc3\xa9.html")},
+        {"outside Latin-1", "\xe2\x82\xac.html", QString::fromUtf8("\xe2\x82\xac.html")},
+        {"invalid UTF-8", invalid, QString::fromUtf8(invalid.data(), static_cast<qsizetype>(invalid.size()))},
+        {"empty", "", QString()},
+    };
+    TNode_Pool pool;
+    std::vector<const QString*> kept;
+    for (const TCase& c : cases) {
+        const QString* text = pool.Intern_Text(c.Text);
+        EXPECT_EQ(*text, c.Shown) << c.Name;
+        EXPECT_EQ(pool.Intern_Text(std::string(c.Text)), text) << c.Name;
+        for (const QString* other : kept) EXPECT_NE(other, text) << c.Name;
+        kept.push_back(text);
+    }
+    // "café" in Latin-1 bytes is another text than in UTF-8.
+    EXPECT_NE(pool.Intern_Text("caf\xe9.html"), kept[1]);
+    EXPECT_EQ(pool.Text_Count(), std::size(cases) + 1);
+}
+
+// Thousands of texts and targets: each is found again as the same record
+// however large the pool has grown meanwhile.
+TEST(Site_Tree_Model, Many_Texts_And_Targets_Are_Each_Found_Again) {
+    constexpr int Count = 5000;
+    TNode_Pool pool;
+    std::vector<const QString*> texts;
+    std::vector<const TNode_Target*> targets;
+    for (int i = 0; i < Count; ++i) {
+        const std::string name = "page" + std::to_string(i) + ".html";
+        texts.push_back(pool.Intern_Text(name));
+        targets.push_back(pool.Intern(TExpanded_URL::Create_Root("/nowhere/" + name)));
+    }
+    EXPECT_EQ(pool.Text_Count(), static_cast<std::size_t>(Count));
+    EXPECT_EQ(pool.Count(), static_cast<std::size_t>(Count));
+    for (int i = Count - 1; i >= 0; --i) {
+        const std::string name = "page" + std::to_string(i) + ".html";
+        ASSERT_EQ(pool.Intern_Text(name), texts[static_cast<std::size_t>(i)]) << name;
+        ASSERT_EQ(*texts[static_cast<std::size_t>(i)], QString::fromStdString(name));
+        ASSERT_EQ(pool.Intern(TExpanded_URL::Create_Root("/nowhere/" + name)),
+                  targets[static_cast<std::size_t>(i)])
+            << name;
+    }
+    EXPECT_EQ(pool.Text_Count(), static_cast<std::size_t>(Count));
+    EXPECT_EQ(pool.Count(), static_cast<std::size_t>(Count));
 }
 
 TEST(Site_Tree_Model, Keeps_The_Pool_Of_Its_Nodes_Until_Cleared) {
