@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -210,6 +212,41 @@ TEST_F(Site_Form_Test, The_View_Shows_The_Children_Of_Every_Open_Node) {
         EXPECT_EQ(Shown_Rows(view), Open_Rows(view));
         site->close();
     }
+}
+
+// The tree's column is wide enough for every node, the widest one deep down
+// and met early as well as short ones met after it, open or closed.
+TEST_F(Site_Form_Test, The_Column_Fits_The_Widest_Node_At_Any_Depth) {
+    test::Reset_Options(3, 0);
+    const QByteArray long_title(120, 'W');
+    test::Write_File(Folder.path(), QStringLiteral("index.html"),
+                     "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY><A HREF=\"a.html\">a</A>\n"
+                     "<A HREF=\"c.html\">c</A></BODY></HTML>\n");
+    test::Write_File(Folder.path(), QStringLiteral("a.html"),
+                     "<HTML><HEAD><TITLE>A</TITLE></HEAD><BODY><A HREF=\"b.html\">b</A></BODY></HTML>\n");
+    test::Write_File(Folder.path(), QStringLiteral("b.html"),
+                     "<HTML><HEAD><TITLE>" + long_title + "</TITLE></HEAD><BODY>b</BODY></HTML>\n");
+    test::Write_File(Folder.path(), QStringLiteral("c.html"),
+                     "<HTML><HEAD><TITLE>C</TITLE></HEAD><BODY><IMG SRC=\"x.gif\"></BODY></HTML>\n");
+    TSiteForm* site = Open(Folder.path() + QStringLiteral("/index.html"));
+    ASSERT_TRUE(Wait_Idle(site));
+
+    const QTreeView& view = *site->Tree_View();
+    const QFontMetrics metrics(view.font());
+    const int column = view.header()->sectionSize(0);
+    int nodes = 0;
+    const std::function<void(const QModelIndex&, int)> check = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < view.model()->rowCount(parent); ++row) {
+            const QModelIndex index = view.model()->index(row, 0, parent);
+            const QString text = index.data().toString();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_GE(column, view.indentation() * (depth + 1) + metrics.horizontalAdvance(text));
+            ++nodes;
+            check(index, depth + 1);
+        }
+    };
+    check({}, 0);
+    EXPECT_EQ(nodes, 5);
 }
 
 TEST_F(Site_Form_Test, A_Click_Shows_The_Path_And_Anchor_Of_The_Node) {
