@@ -460,7 +460,6 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
         for (int c = 32; c < 128; ++c)
             Char_Widths[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
         Wide_Char_Width = metrics.maxWidth();
-        Widest_Char_Width = std::max(Wide_Char_Width, *std::max_element(Char_Widths.begin(), Char_Widths.end()));
     }
     const int extra = TreeView->iconSize().width() + 24;
     const int indentation = TreeView->indentation();
@@ -468,11 +467,8 @@ void TSiteForm::Widen_Column(const TSite_Tree_Nodes& nodes) {
     for (const auto& node : nodes) {
         // A node is indented once for itself and once for each ancestor.
         int width = extra + indentation * (node->Depth + 1);
-        const QString& text = Node_Text(*node);
-        // Most texts are measured without a look at their characters: even
-        // in the widest character they would not widen the column.
-        if (width + static_cast<qint64>(text.size()) * Widest_Char_Width <= Column_Width) continue;
-        for (const QChar c : text) width += c.unicode() < 128 ? widths[c.unicode()] : Wide_Char_Width;
+        for (const QChar c : Node_Text(*node))
+            width += c.unicode() < 128 ? widths[c.unicode()] : Wide_Char_Width;
         Column_Width = std::max(Column_Width, width);
     }
     static_cast<TSite_Tree_View*>(TreeView)->Set_Content_Width(Column_Width);

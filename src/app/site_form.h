@@ -254,8 +254,6 @@ private:
     /// The widths of the ASCII characters in the tree's font, and of any other.
     std::vector<int> Char_Widths;
     int Wide_Char_Width = 0;
-    /// The widest of all the widths above.
-    int Widest_Char_Width = 0;
 
     QToolBar* ToolBar = nullptr;
     QTreeView* TreeView = nullptr;
