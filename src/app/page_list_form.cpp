@@ -148,13 +148,6 @@ QString Page_Cell_Text(const TPage_Row& row, TPage_Column column) {
     return {};
 }
 
-std::array<QString, Page_Column_Count> Page_Row_Texts(const TPage_Row& row) {
-    std::array<QString, Page_Column_Count> texts;
-    for (const TPage_Column_Row& column : Page_Column_Table)
-        texts[static_cast<std::size_t>(column.Column)] = Page_Cell_Text(row, column.Column);
-    return texts;
-}
-
 // --- The items ---------------------------------------------------------------
 
 /// The item of one row. It keeps no texts of its own: a list of thousands

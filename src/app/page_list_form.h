@@ -132,8 +132,6 @@ inline constexpr std::size_t Page_List_Command_Count = 7;
 
 /// The text of one cell of a row.
 QString Page_Cell_Text(const TPage_Row& row, TPage_Column column);
-/// The texts of one row's cells, in column order.
-std::array<QString, Page_Column_Count> Page_Row_Texts(const TPage_Row& row);
 
 /// A date in the system's short date format, without the time of day.
 QString Short_Date_Text(const QDate& date);

@@ -31,19 +31,6 @@ bool Is_Ascii(std::string_view text) {
     return true;
 }
 
-/// The hash of a text's bytes; an ASCII QString hashes as its bytes do.
-std::size_t Text_Hash(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
-
-std::size_t Text_Hash(const QString& text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) return qHash(text);
-        bytes.push_back(static_cast<char>(c.unicode()));
-    }
-    return Text_Hash(bytes);
-}
-
 std::size_t Target_Hash(std::string_view path, std::string_view anchor, bool has_anchor, bool local_page,
                         bool found) {
     const std::size_t flags = (has_anchor ? 1u : 0u) | (local_page ? 2u : 0u) | (found ? 4u : 0u);
@@ -59,22 +46,21 @@ const QString* TNode_Pool::Intern_Text(std::string_view text) {
         shortened = Shortened_Node_Text(text);
         text = shortened;
     }
-    if (Is_Ascii(text)) {
-        const std::size_t hash = Text_Hash(text);
-        const QLatin1StringView ascii(text.data(), static_cast<qsizetype>(text.size()));
-        if (const QString* known = Text_Index.Find(hash, [&](const QString& kept) { return kept == ascii; }))
+    // A text met again (most are) costs no conversion when it is ASCII: it
+    // is hashed and compared as its bytes. Any other text is converted first;
+    // it never equals an ASCII one, so the two hashes need not agree.
+    const auto keep = [this](std::size_t hash, const auto& shown) -> const QString* {
+        if (const QString* known = Text_Index.Find(hash, [&](const QString& kept) { return kept == shown; }))
             return known;
-        const QString* kept = &Texts.emplace_back(ascii);
+        const QString* kept = &Texts.emplace_back(shown);
         Text_Index.Insert(hash, kept);
         return kept;
-    }
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const std::size_t hash = Text_Hash(shown);
-    if (const QString* known = Text_Index.Find(hash, [&](const QString& kept) { return kept == shown; }))
-        return known;
-    const QString* kept = &Texts.emplace_back(std::move(shown));
-    Text_Index.Insert(hash, kept);
-    return kept;
+    };
+    if (Is_Ascii(text))
+        return keep(std::hash<std::string_view>()(text),
+                    QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return keep(qHash(shown), shown);
 }
 
 const QString& Node_Text(const TSite_Tree_Node& node) {

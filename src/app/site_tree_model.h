@@ -153,9 +153,8 @@ private:
     std::deque<TSite_Tree_Node> Nodes;
     std::deque<TNode_Target> Targets;
     TFlat_Index<TNode_Target> Index;
-    /// Texts are looked up by the bytes the walk gives, so that a text met
-    /// again (most are) costs no conversion: an ASCII text hashes and
-    /// compares the same as its QString.
+    /// Texts are looked up by the bytes the walk gives, so that an ASCII
+    /// text met again (most are) costs no conversion.
     std::deque<QString> Texts;
     TFlat_Index<QString> Text_Index;
 };
