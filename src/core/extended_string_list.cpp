@@ -156,16 +156,16 @@ void TExtended_String_List::Load_Text(std::string_view text) {
     if (const void* nul = std::memchr(data, '\0', text.size()))
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - data));
 
-    // The lines' characters are laid end to end in one block, each line with
-    // room for one more character after it: the page loader appends a blank
-    // to every line, which then moves none of them. Offsets count two
+    // The lines' characters are laid end to end in one block, each line
+    // followed by a NUL as room for one more character: the page loader
+    // appends a blank to every line, which then moves none of them. Offsets count two
     // characters for every line end, whatever the file used, so that they
     // agree with the lines as the editor saves them.
     std::vector<TLine> lines;
     std::vector<char> characters;
     const auto add_line = [&](const char* first, const char* last) {
         const auto size = static_cast<std::uint32_t>(last - first);
-        lines.push_back({static_cast<std::uint32_t>(characters.size()), size, size + 1});
+        lines.push_back({static_cast<std::uint32_t>(characters.size()), size});
         characters.insert(characters.end(), first, last);
         characters.push_back('\0');
     };
@@ -252,36 +252,44 @@ std::int32_t TExtended_String_List::Character_Column(TText_Position p) const {
 
 void TExtended_String_List::Set_Line(std::int32_t index, std::string text) {
     TLine& line = Lines.at(static_cast<std::size_t>(index));
-    Note_NUL(text);
     // Its columns are counted afresh from the start of the line.
     if (Counts_Characters()) Line_Characters[static_cast<std::size_t>(index)] = {};
-    line.Size = 0;
-    if (text.size() <= line.Room) {
+    // The spare is judged before the new text can put a NUL in a line.
+    if (text.size() <= line.Size || (text.size() == std::size_t{line.Size} + 1 && Has_Spare(line))) {
         std::memcpy(Text.data() + line.Begin, text.data(), text.size());
         line.Size = static_cast<std::uint32_t>(text.size());
     } else {
+        // The last line of Text gives its place back and grows from there.
+        if (End_Of(line) == Text.size()) Text.resize(line.Begin);
+        line.Size = 0;
         Append_Elsewhere(line, text);
     }
+    Note_NUL(text);
 }
 
 void TExtended_String_List::Append_Elsewhere(TLine& line, const std::string& text) {
     constexpr std::size_t Limit = std::numeric_limits<std::uint32_t>::max();
+    Note_NUL(text);
     const std::size_t size = line.Size + text.size();
     if (size > Limit) throw std::length_error("line too long");
-    // Twice the room it needs, so that a line grown again and again moves
-    // only now and then; its old place is left unused.
-    const std::size_t room = std::min<std::size_t>(size * 2, Limit);
+    if (End_Of(line) == Text.size()) {
+        // The last line of Text grows where it stands.
+        if (Text.size() + text.size() > Limit) throw std::length_error("text too long");
+        Text.insert(Text.end(), text.begin(), text.end());
+        line.Size = static_cast<std::uint32_t>(size);
+        return;
+    }
     const std::size_t begin = Text.size();
-    if (begin + room > Limit) throw std::length_error("text too long");
+    if (begin + size > Limit) throw std::length_error("text too long");
     // The offsets no longer follow from where the lines stand once one moves.
     if (Offsets.Count() == 0)
         for (std::size_t i = 0; i < Lines.size(); ++i)
             Offsets.Add(static_cast<std::int32_t>(Lines[i].Begin + i) - 1);
-    Text.resize(begin + room);
+    // Its old place is left unused.
+    Text.resize(begin + size);
     std::memcpy(Text.data() + begin, Text.data() + line.Begin, line.Size);
     std::memcpy(Text.data() + begin + line.Size, text.data(), text.size());
-    line = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size),
-            static_cast<std::uint32_t>(room)};
+    line = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(size)};
 }
 
 void TExtended_String_List::Clear() {

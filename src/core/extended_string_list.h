@@ -103,11 +103,12 @@ public:
     /// Appends text to the line at index; positions and offsets stay as loaded.
     void Append_To_Line(std::int32_t index, std::string_view text) {
         TLine& line = Lines.at(static_cast<std::size_t>(index));
-        Note_NUL(text);
-        // The loader leaves room for one more character after every line.
-        if (text.size() <= line.Room - line.Size) {
-            std::memmove(Text.data() + line.Begin + line.Size, text.data(), text.size());
-            line.Size += static_cast<std::uint32_t>(text.size());
+        // The loader leaves a spare character after every line, which takes
+        // the blank the page loader appends without moving the line.
+        if (text.size() == 1 && Has_Spare(line)) {
+            Text[End_Of(line)] = text[0];
+            ++line.Size;
+            Note_NUL(text);
         } else {
             Append_Elsewhere(line, std::string(text));
         }
@@ -277,19 +278,32 @@ public:
     }
 
 private:
-    /// Where a line's characters stand in Text: Size of them from Begin, with
-    /// room for Room in all before the next line's. A page holds one for every
-    /// few bytes, so Text is kept below 4 GB.
+    /// Where a line's characters stand in Text: Size of them from Begin. A
+    /// page holds one for every few bytes, so it is kept to two 32-bit
+    /// numbers, and Text below 4 GB.
     struct TLine {
         std::uint32_t Begin = 0;
         std::uint32_t Size = 0;
-        std::uint32_t Room = 0;
     };
+    static_assert(sizeof(TLine) == 8, "a line record is kept small");
 
     std::string_view View(const TLine& line) const { return {Text.data() + line.Begin, line.Size}; }
+    static std::size_t End_Of(const TLine& line) { return std::size_t{line.Begin} + line.Size; }
+    /// The character after the line is free for it to grow into. Every line
+    /// as loaded is followed by a NUL, its spare; no line's own text holds a
+    /// NUL until Holds_NUL, so until then a NUL after a line is a spare
+    /// nobody uses (its own, or that of an empty line that never grows in
+    /// place again once the byte is taken). Once some line holds a NUL,
+    /// lines grow only elsewhere.
+    bool Has_Spare(const TLine& line) const {
+        const std::size_t end = End_Of(line);
+        return !Holds_NUL && end < Text.size() && Text[end] == '\0';
+    }
     bool Has_Line(std::int32_t line) const { return static_cast<std::size_t>(line) < Lines.size(); }
-    /// Moves line to the end of Text with room for text after it, and
-    /// appends text (a copy, since it may have come from Text).
+    /// Appends text (a copy, since it may have come from Text) to a line
+    /// that has no spare for it: the line grows where it stands when it ends
+    /// Text, and moves to the end of Text first otherwise. Text grows as a
+    /// vector does, so a line grown again and again moves only now and then.
     void Append_Elsewhere(TLine& line, const std::string& text);
     /// The view of columns from..to of one line, both characters of it; none
     /// when it holds a NUL, which a walk drops and only a replaced line can hold.

@@ -386,6 +386,48 @@ TEST(Extended_String_List, A_Line_That_Outgrows_Its_Room_Leaves_The_Others_As_Th
     EXPECT_EQ(All_Lines(list)[1], "cdcdabxyz");
 }
 
+// Every line as loaded is followed by one spare character. A line that takes
+// its own spare and then the spare of an empty line after it leaves that line
+// to grow elsewhere; whichever grows first, no line's text shows in another.
+TEST(Extended_String_List, Lines_Grow_Into_Spares_Without_Taking_Each_Others_Text) {
+    struct TStep {
+        std::int32_t Line;
+        const char* Text;
+    };
+    const struct {
+        const char* Name;
+        const char* Text;
+        std::vector<TStep> Steps;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"the line before takes the empty line's spare", "ab\n\ncd",
+         {{0, " "}, {0, "x"}, {1, " "}, {1, "y"}, {2, " "}, {2, "z"}},
+         {"ab x", " y", "cd z"}},
+        {"the empty line grows first", "ab\n\ncd", {{1, " "}, {0, " "}, {0, "x"}, {1, "y"}}, {"ab x", " y", "cd"}},
+        {"many texts on the last line", "ab\ncd", {{1, "1"}, {1, "23"}, {1, "4"}, {0, "5"}, {1, "6"}},
+         {"ab5", "cd12346"}},
+        {"a moved line grows where it went", "ab\ncd\nef", {{0, "123"}, {0, "4"}, {1, " "}, {0, "5"}},
+         {"ab12345", "cd ", "ef"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto list = TExtended_String_List::From_Text(c.Text);
+        for (const TStep& step : c.Steps) list.Append_To_Line(step.Line, step.Text);
+        EXPECT_EQ(All_Lines(list), c.Lines);
+    }
+
+    // A replaced line keeps its place when the new text fits, and the last
+    // line of the block gives its place back.
+    auto list = TExtended_String_List::From_Text("abc\nde\n");
+    list.Set_Line(0, "xy");
+    list.Append_To_Line(0, "z");
+    list.Set_Line(1, "a longer line");
+    list.Set_Line(1, "a line longer still");
+    list.Append_To_Line(1, "!");
+    EXPECT_EQ(All_Lines(list), (std::vector<std::string>{"xyz", "a line longer still!"}));
+    EXPECT_EQ(list.Locate({1, 1}), (TText_Location{1, 1, 5}));
+}
+
 TEST(Extended_String_List, Views_Cover_One_Line_And_No_Text_That_Holds_A_NUL) {
     using namespace std::string_literals;
     TExtended_String_List list = TExtended_String_List::From_Text("abcd\nefgh\n");
