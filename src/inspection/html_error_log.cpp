@@ -190,7 +190,7 @@ void THTML_Error_Log::Keep_Missing(TMissing_Kind kind, std::string_view referenc
     // size up to a bound, so a page with one broken link spends little and no
     // text is ever moved. A text too long to share a block gets one of its own,
     // and the next short one starts a new shared block.
-    constexpr std::size_t Smallest_Block = 64;
+    constexpr std::size_t Smallest_Block = 32;
     constexpr std::size_t Largest_Block = 64 * 1024;
     std::string_view kept;
     if (!reference.empty()) {

@@ -184,6 +184,10 @@ public:
     TMissing_Kind Kind;
 };
 
+/// The broken links of a page. Most pages have none or a few, so the first
+/// chunk holds one.
+using TMissing_List = TChunked_List<TMissing_Reference, 1>;
+
 /// The text of a message of a catalogue or composed kind, made from its
 /// arguments: every message text of the log is made here.
 ///   a catalogue kind        its text, then ":" and the first argument if any
@@ -269,7 +273,7 @@ public:
     /// Every link of the page found broken so far, in the order the checks
     /// met them: kept whether or not its message is logged (Broken_Links
     /// off, the limit reached), for reports of all broken links.
-    const TChunked_List<TMissing_Reference>& Missing_References() const { return Missing; }
+    const TMissing_List& Missing_References() const { return Missing; }
     /// Keeps what the user is to be told in a box of its own about this
     /// analysis of the page (an exception carried on after, say).
     void Keep_Notice(TNotice notice) { Notices_Kept.push_back(std::move(notice)); }
@@ -292,7 +296,7 @@ private:
                       const TText_Location& finish);
 
     std::array<bool, Inspection_Kind_Count> Reported_Kinds{};
-    TChunked_List<TMissing_Reference> Missing;
+    TMissing_List Missing;
     /// The texts of Missing, one after the other in blocks that never move.
     std::vector<std::unique_ptr<char[]>> Missing_Texts;
     /// The bytes used and left at the end of the last block of Missing_Texts.
