@@ -380,10 +380,11 @@ private:
     bool Is_Ignored_Message(const THtml_Page& page, const TLogged_Message& message) const {
         if (!Ignoring) return false;
         for (const TMissing_Reference& missing : page.Log.Missing_References()) {
-            const TBroken_Link_Place place{page.Path, missing.Reference, missing.Start, missing.Finish,
+            const std::string_view reference = missing.Reference();
+            const TBroken_Link_Place place{page.Path, std::string(reference), missing.Start, missing.Finish,
                                            missing.Kind};
             if (Is_Message_Of(message, place) &&
-                Is_Ignored(TExpanded_URL(page.Path, missing.Reference, Site_Root).Path, missing.Reference))
+                Is_Ignored(TExpanded_URL(page.Path, reference, Site_Root).Path, reference))
                 return true;
         }
         return false;

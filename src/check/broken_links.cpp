@@ -26,7 +26,9 @@ TNode_Icon Missing_Icon(const TExpanded_URL& link, TMissing_Kind kind) {
 }
 
 std::string Target_Of(const TExpanded_URL& link, TMissing_Kind kind) {
-    return kind == TMissing_Kind::Anchor ? link.Path + "#" + link.Anchor : link.Path;
+    if (kind != TMissing_Kind::Anchor) return link.Path;
+    std::string target = link.Path;
+    return target.append("#").append(link.Anchor());
 }
 
 }  // namespace
@@ -35,11 +37,12 @@ std::vector<TBroken_Link_Place> Page_Broken_Links(const THtml_Page& page, std::s
                                                   const TIgnored_Link& ignored) {
     std::vector<TBroken_Link_Place> places;
     for (const TMissing_Reference& missing : page.Log.Missing_References()) {
+        const std::string_view reference = missing.Reference();
         if (ignored) {
-            const TExpanded_URL link(page.Path, missing.Reference, site_root);
-            if (ignored(link.Path, missing.Reference)) continue;
+            const TExpanded_URL link(page.Path, reference, site_root);
+            if (ignored(link.Path, reference)) continue;
         }
-        places.push_back({page.Path, missing.Reference, missing.Start, missing.Finish, missing.Kind});
+        places.push_back({page.Path, std::string(reference), missing.Start, missing.Finish, missing.Kind});
     }
     return places;
 }
@@ -52,8 +55,9 @@ std::vector<TBroken_Target> Broken_Targets(const TSite_Exploration& site, std::s
         const THtml_Page& page = pages.Item(i);
         for (const TMissing_Reference& missing : page.Log.Missing_References()) {
             // The link is resolved as the page's checks resolved it.
-            const TExpanded_URL link(page.Path, missing.Reference, site_root);
-            if (ignored && ignored(link.Path, missing.Reference)) continue;
+            const std::string_view reference = missing.Reference();
+            const TExpanded_URL link(page.Path, reference, site_root);
+            if (ignored && ignored(link.Path, reference)) continue;
             std::string target = Target_Of(link, missing.Kind);
             auto [entry, added] = targets.try_emplace(target);
             if (added) {
@@ -61,7 +65,7 @@ std::vector<TBroken_Target> Broken_Targets(const TSite_Exploration& site, std::s
                 entry->second.Icon = Missing_Icon(link, missing.Kind);
             }
             entry->second.Places.push_back(
-                {page.Path, missing.Reference, missing.Start, missing.Finish, missing.Kind});
+                {page.Path, std::string(reference), missing.Start, missing.Finish, missing.Kind});
         }
     }
     std::vector<TBroken_Target> sorted;

@@ -1,5 +1,6 @@
 #include "inspection/html_error_log.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -135,6 +136,10 @@ void THTML_Error_Log::Reset(const TInspection_Settings& settings) {
     Broken_Links_On = settings.Broken_Links;
     Reported_Kinds.fill(false);
     Missing.clear();
+    Missing_Texts.clear();
+    Missing_Text_Used = 0;
+    Missing_Text_Room = 0;
+    Missing_Text_Block = 0;
     Notices_Kept.clear();
 }
 
@@ -179,9 +184,39 @@ void THTML_Error_Log::Log_Composed_At(const TText_Location& start, const TText_L
     Log_At(start, finish, level, severity, text, kind, std::move(arguments));
 }
 
+void THTML_Error_Log::Keep_Missing(TMissing_Kind kind, std::string_view reference,
+                                   const TText_Location& start, const TText_Location& finish) {
+    // The texts are short and many: they share blocks that double from a small
+    // size up to a bound, so a page with one broken link spends little and no
+    // text is ever moved. A text too long to share a block gets one of its own,
+    // and the next short one starts a new shared block.
+    constexpr std::size_t Smallest_Block = 32;
+    constexpr std::size_t Largest_Block = 64 * 1024;
+    std::string_view kept;
+    if (!reference.empty()) {
+        if (reference.size() > Missing_Text_Room) {
+            const bool own = reference.size() > Largest_Block / 4;
+            const std::size_t size =
+                own ? reference.size()
+                    : std::min(Largest_Block,
+                               std::max({Smallest_Block, Missing_Text_Block * 2, reference.size()}));
+            Missing_Texts.push_back(std::make_unique_for_overwrite<char[]>(size));
+            if (!own) Missing_Text_Block = size;
+            Missing_Text_Used = 0;
+            Missing_Text_Room = size;
+        }
+        char* text = Missing_Texts.back().get() + Missing_Text_Used;
+        std::copy(reference.begin(), reference.end(), text);
+        Missing_Text_Used += reference.size();
+        Missing_Text_Room -= reference.size();
+        kept = {text, reference.size()};
+    }
+    Missing.emplace_back(kind, kept, start, finish);
+}
+
 void THTML_Error_Log::Log_Not_Found(std::string_view reference, const TText_Location& start,
                                     const TText_Location& finish) {
-    Missing.push_back({TMissing_Kind::Target, std::string(reference), start, finish});
+    Keep_Missing(TMissing_Kind::Target, reference, start, finish);
     if (!Broken_Links_On || Refuse(true)) return;
     Log_Composed_At(start, finish, TMessage_Level::Warning, "Error", Kind_Code(TComposed_Kind::Not_Found),
                     {std::string(reference)});
@@ -189,12 +224,12 @@ void THTML_Error_Log::Log_Not_Found(std::string_view reference, const TText_Loca
 
 void THTML_Error_Log::Keep_Missing_Anchor(std::string_view reference, const TText_Location& start,
                                           const TText_Location& finish) {
-    Missing.push_back({TMissing_Kind::Anchor, std::string(reference), start, finish});
+    Keep_Missing(TMissing_Kind::Anchor, reference, start, finish);
 }
 
 void THTML_Error_Log::Log_Anchor_Not_Found(std::string_view reference, const TText_Location& start,
                                            const TText_Location& finish) {
-    Missing.push_back({TMissing_Kind::Anchor, std::string(reference), start, finish});
+    Keep_Missing(TMissing_Kind::Anchor, reference, start, finish);
     if (!Broken_Links_On || Refuse(true)) return;
     Log_Composed_At(start, finish, TMessage_Level::Warning, "Error", Kind_Code(TComposed_Kind::Anchor_Not_Found),
                     {std::string(reference)});

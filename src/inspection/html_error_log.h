@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "html/lexer_findings.h"
 #include "inspection/error_log.h"
 #include "inspection/inspection_settings.h"
+#include "links/chunked_list.h"
 
 namespace brindle {
 
@@ -156,13 +158,35 @@ enum class TMissing_Kind : std::uint8_t {
 };
 
 /// A link of the page whose target was not found, as the page's checks met
-/// it: its text as written and where it stands.
-struct TMissing_Reference {
-    TMissing_Kind Kind;
-    std::string Reference;
+/// it: its text as written and where it stands. The text is held by the log
+/// that keeps the record, for as long as the log keeps it: a page may hold a
+/// great many broken links, and their records are kept for the whole site.
+class TMissing_Reference {
+public:
+    TMissing_Reference(TMissing_Kind kind, std::string_view reference, const TText_Location& start,
+                       const TText_Location& finish)
+        : Text(reference.data()),
+          Length(static_cast<std::uint32_t>(reference.size())),
+          Start(start),
+          Finish(finish),
+          Kind(kind) {}
+
+    /// The link as written.
+    std::string_view Reference() const { return {Text, Length}; }
+
+private:
+    const char* Text;
+    std::uint32_t Length;
+
+public:
     TText_Location Start;
     TText_Location Finish;
+    TMissing_Kind Kind;
 };
+
+/// The broken links of a page. Most pages have none or a few, so the first
+/// chunk holds one.
+using TMissing_List = TChunked_List<TMissing_Reference, 1>;
 
 /// The text of a message of a catalogue or composed kind, made from its
 /// arguments: every message text of the log is made here.
@@ -249,7 +273,7 @@ public:
     /// Every link of the page found broken so far, in the order the checks
     /// met them: kept whether or not its message is logged (Broken_Links
     /// off, the limit reached), for reports of all broken links.
-    const std::vector<TMissing_Reference>& Missing_References() const { return Missing; }
+    const TMissing_List& Missing_References() const { return Missing; }
     /// Keeps what the user is to be told in a box of its own about this
     /// analysis of the page (an exception carried on after, say).
     void Keep_Notice(TNotice notice) { Notices_Kept.push_back(std::move(notice)); }
@@ -267,8 +291,19 @@ private:
         return Settings().Level_Switches[static_cast<std::size_t>(level)];
     }
 
+    /// Keeps a broken link, its text copied into Missing_Texts.
+    void Keep_Missing(TMissing_Kind kind, std::string_view reference, const TText_Location& start,
+                      const TText_Location& finish);
+
     std::array<bool, Inspection_Kind_Count> Reported_Kinds{};
-    std::vector<TMissing_Reference> Missing;
+    TMissing_List Missing;
+    /// The texts of Missing, one after the other in blocks that never move.
+    std::vector<std::unique_ptr<char[]>> Missing_Texts;
+    /// The bytes used and left at the end of the last block of Missing_Texts.
+    std::size_t Missing_Text_Used = 0;
+    std::size_t Missing_Text_Room = 0;
+    /// The size of the last block of Missing_Texts that texts share.
+    std::size_t Missing_Text_Block = 0;
     std::vector<TNotice> Notices_Kept;
     bool Inspect_On = false;
     bool Broken_Links_On = false;

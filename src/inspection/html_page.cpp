@@ -295,7 +295,7 @@ void Finish_Page(THtml_Page& page, const TInspection_Settings& settings,
         TExpanded_URL& link = page.Links.Item(i);
         if (link.Location == TURL_Location::In_Page) {
             // A bare "#" leads to the top of the page, which is always there.
-            link.Anchor_State = link.Anchor.empty() || page.Anchors.Contains_Ignoring_Case(link.Anchor)
+            link.Anchor_State = link.Anchor().empty() || page.Anchors.Contains_Ignoring_Case(link.Anchor())
                                     ? Anchor_Found
                                     : Anchor_Missing;
             continue;

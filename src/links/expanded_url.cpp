@@ -106,7 +106,6 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
 
     if (Location == TURL_Location::In_Page) {
         HRef = text;
-        Anchor = text.substr(1);
         Has_Anchor = true;
         static_cast<TURL_File&>(*this) = TURL_File(base_path);
         State = TURL_State::Found;
@@ -129,7 +128,6 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
         HRef = text;
         if (hash != std::string_view::npos) {
             target = text.substr(0, hash);
-            Anchor = text.substr(hash + 1);
             Has_Anchor = true;
             if (File_Kind != TFile_Kind::Mail_Address) File_Kind = File_Kind_Of(target);
         }
@@ -212,7 +210,6 @@ TExpanded_URL TExpanded_URL::Create_Root(std::string_view path) {
     std::string_view file = path;
     if (const auto hash = path.find('#'); hash != std::string_view::npos) {
         file = path.substr(0, hash);
-        root.Anchor = path.substr(hash + 1);
         root.Has_Anchor = true;
     }
     root.File_Kind = File_Kind_Of(file);

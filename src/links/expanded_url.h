@@ -142,8 +142,6 @@ public:
     /// The link text as written, without leading and trailing spaces; for a
     /// link with a query, only the part before the "?".
     std::string HRef;
-    /// The anchor name, without "#".
-    std::string Anchor;
 
     /// An empty link.
     TExpanded_URL() = default;
@@ -169,6 +167,16 @@ public:
 
     /// The target was found.
     bool Is_Found() const { return State == TURL_State::Found; }
+
+    /// The anchor name, without "#": what follows the first "#" of `HRef`
+    /// when the link has an anchor, else empty. A view into `HRef`, kept
+    /// there rather than a second time: a page may hold a great many links.
+    std::string_view Anchor() const {
+        if (!Has_Anchor) return {};
+        const std::string_view text = HRef;
+        const auto hash = text.find('#');
+        return hash == std::string_view::npos ? std::string_view() : text.substr(hash + 1);
+    }
 
 private:
     /// Resolves `local` (absolute, normalised), looks it up, and for an HTML

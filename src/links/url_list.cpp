@@ -7,25 +7,25 @@
 namespace brindle {
 
 TExpanded_URL& TURL_List::Add(TExpanded_URL link) {
-    Links.push_back(std::make_unique<TExpanded_URL>(std::move(link)));
+    Links.emplace_back(std::move(link));
     return Index_Last();
 }
 
 TExpanded_URL& TURL_List::Add(std::string_view base_path, std::string_view link_text, std::string_view site_root) {
-    Links.push_back(std::make_unique<TExpanded_URL>(base_path, link_text, site_root));
+    Links.emplace_back(base_path, link_text, site_root);
     return Index_Last();
 }
 
 TExpanded_URL& TURL_List::Index_Last() {
     // An earlier link with the same text keeps its place as the first.
     First_Index.Add(Links.size() - 1, HRef_Of());
-    return *Links.back();
+    return Links.back();
 }
 
 TExpanded_URL& TURL_List::Item(std::size_t index) {
     if (index >= Links.size())
         throw std::out_of_range("link index " + std::to_string(index) + " out of range");
-    return *Links[index];
+    return Links[index];
 }
 
 const TExpanded_URL& TURL_List::Item(std::size_t index) const {

@@ -1,16 +1,16 @@
 // The links of one page, in the order in which they occur in the page. The
 // list owns its links; duplicates are kept (whoever shows the links skips the
 // repeats). A link keeps its address for as long as it is in the list, so
-// others may refer to it.
+// others may refer to it. The links are kept side by side in chunks rather
+// than one allocation each, and never move while the list grows.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "core/first_index.h"
+#include "links/chunked_list.h"
 #include "links/expanded_url.h"
 
 namespace brindle {
@@ -53,10 +53,10 @@ private:
 
     /// The `HRef` of the i-th link.
     auto HRef_Of() const {
-        return [this](std::size_t i) { return std::string_view(Links[i]->HRef); };
+        return [this](std::size_t i) { return std::string_view(Links[i].HRef); };
     }
 
-    std::vector<std::unique_ptr<TExpanded_URL>> Links;
+    TChunked_List<TExpanded_URL> Links;
     /// The first link of each distinct `HRef`; letter case counts.
     TFirst_Index<std::hash<std::string_view>, std::equal_to<std::string_view>> First_Index;
 };

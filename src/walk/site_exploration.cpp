@@ -324,7 +324,7 @@ void TSite_Exploration::Judge_Anchor(TExpanded_URL& link, const THtml_Page& targ
     if (&link == Root_Link.get() || !link.Has_Anchor || link.Location == TURL_Location::In_Page ||
         !link.Is_Local_Page() || !target.Exists)
         return;
-    link.Anchor_State = link.Anchor.empty() || target.Anchors.Contains_Ignoring_Case(link.Anchor)
+    link.Anchor_State = link.Anchor().empty() || target.Anchors.Contains_Ignoring_Case(link.Anchor())
                             ? Anchor_Found
                             : Anchor_Missing;
 }

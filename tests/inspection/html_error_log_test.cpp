@@ -278,11 +278,42 @@ TEST(HTML_Error_Log, Broken_Links_Are_Kept_Past_The_Limit_And_The_Switch) {
     EXPECT_EQ(log.Count(), 1u) << "no message for either";
     ASSERT_EQ(log.Missing_References().size(), 2u);
     EXPECT_EQ(log.Missing_References()[0].Kind, TMissing_Kind::Target);
-    EXPECT_EQ(log.Missing_References()[0].Reference, "a.html");
+    EXPECT_EQ(log.Missing_References()[0].Reference(), "a.html");
     EXPECT_EQ(log.Missing_References()[1].Kind, TMissing_Kind::Anchor);
     EXPECT_EQ(log.Missing_References()[1].Start, At(12));
     log.Reset(settings);
     EXPECT_TRUE(log.Missing_References().empty());
+}
+
+TEST(HTML_Error_Log, Broken_Links_Keep_Their_Own_Texts_However_Many_And_Long) {
+    // Thousands of texts fill many shared blocks; a long one gets a block of
+    // its own between them, and an empty one none.
+    THTML_Error_Log log(Make_Settings());
+    const auto text_of = [](int i) {
+        if (i == 700) return std::string(100000, 'x') + ".html";
+        if (i == 701) return std::string();
+        return "page" + std::to_string(i) + (i % 3 == 0 ? ".html#name" : ".html");
+    };
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 3 == 0)
+            log.Log_Anchor_Not_Found(text_of(i), At(i), At(i + 1));
+        else
+            log.Log_Not_Found(text_of(i), At(i), At(i + 1));
+    }
+    ASSERT_EQ(log.Missing_References().size(), 3000u);
+    int i = 0;
+    for (const TMissing_Reference& missing : log.Missing_References()) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(missing.Reference(), text_of(i));
+        EXPECT_EQ(missing.Kind, i % 3 == 0 ? TMissing_Kind::Anchor : TMissing_Kind::Target);
+        EXPECT_EQ(missing.Start, At(i));
+        EXPECT_EQ(missing.Finish, At(i + 1));
+        ++i;
+    }
+    // The records stay whole when the log moves (a page's log moves with it).
+    const THTML_Error_Log moved(std::move(log));
+    EXPECT_EQ(moved.Missing_References()[2999].Reference(), text_of(2999));
+    EXPECT_EQ(moved.Missing_References()[700].Reference().size(), 100005u);
 }
 
 TEST(HTML_Error_Log, Links_Not_Found_Are_Logged_Only_With_Broken_Links) {

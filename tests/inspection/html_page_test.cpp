@@ -220,6 +220,52 @@ TEST(Html_Page, Checks_A_Tag_In_Elements_Closed_Out_Of_Order_Once) {
     EXPECT_EQ(page->Log.Missing_References().size(), 1u);
 }
 
+TEST(Html_Page, Keeps_Each_Of_Many_Broken_Links_Once_In_Page_Order_After_Its_Links_Go) {
+    // Enough links that the page's lists fill many chunks; every third link
+    // leads to a page that is there, and some to a missing name in the page.
+    TTemp_Folder temp;
+    temp.Write("here.htm", "<P>here</P>");
+    const auto target_of = [](int i) {
+        return i % 3 == 0   ? "here.htm"
+               : i % 3 == 1 ? "gone" + std::to_string(i) + ".htm"
+                            : "#no" + std::to_string(i);
+    };
+    std::string text;
+    std::vector<std::string> expected;
+    constexpr int Count = 2500;
+    for (int i = 0; i < Count; ++i) {
+        text += "<A HREF=\"" + target_of(i) + "\">x</A>\n";
+        if (i % 3 != 0) expected.push_back(target_of(i));
+    }
+    const auto page = Open_Page(temp.Write("a.htm", text));
+    ASSERT_EQ(page->Links.Count(), static_cast<std::size_t>(Count));
+    for (const int i : {0, 1, 1000, Count - 1})
+        EXPECT_EQ(page->Links.Item(static_cast<std::size_t>(i)).HRef, target_of(i));
+    const auto check = [&] {
+        const auto& missing = page->Log.Missing_References();
+        ASSERT_EQ(missing.size(), expected.size());
+        std::vector<std::string> targets;
+        std::vector<std::string> anchors;
+        for (const TMissing_Reference& reference : missing)
+            (reference.Kind == TMissing_Kind::Anchor ? anchors : targets).emplace_back(reference.Reference());
+        // The links to missing files come in page order as the walk meets them;
+        // the links to missing names follow, once the page's names are known.
+        std::vector<std::string> in_order = targets;
+        in_order.insert(in_order.end(), anchors.begin(), anchors.end());
+        std::vector<std::string> expected_order;
+        for (const std::string& target : expected)
+            if (target[0] != '#') expected_order.push_back(target);
+        for (const std::string& target : expected)
+            if (target[0] == '#') expected_order.push_back(target);
+        EXPECT_EQ(in_order, expected_order);
+        EXPECT_EQ(missing[1].Start.Line, 4) << "the second link to a missing file, on line 5";
+    };
+    check();
+    page->Release_Links();
+    EXPECT_EQ(page->Links.Count(), 0u);
+    check();
+}
+
 TEST(Html_Page, Closes_Elements_Whose_End_Tag_Was_Left_Out) {
     TTemp_Folder temp;
     const auto page = Open_Page(temp.Write("a.htm", "<UL><LI>one<LI>two</UL><P>a<P>b"));

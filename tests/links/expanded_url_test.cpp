@@ -271,7 +271,7 @@ TEST_F(Expanded_URL, Classifies_Resolves_And_Checks_Links) {
         EXPECT_EQ(link.State, c.state);
         EXPECT_EQ(link.Path, Temp.Expand(c.path));
         EXPECT_EQ(link.Has_Anchor, c.anchor != nullptr);
-        EXPECT_EQ(link.Anchor, c.anchor ? c.anchor : "");
+        EXPECT_EQ(link.Anchor(), c.anchor ? c.anchor : "");
         EXPECT_EQ(link.Anchor_State, Anchor_Missing);
         EXPECT_EQ(link.Exists, c.state == Found);
         EXPECT_EQ(link.Is_Found(), c.state == Found);
@@ -364,7 +364,7 @@ TEST_F(Expanded_URL, Makes_The_Root_Of_A_Site) {
         EXPECT_EQ(root.File_Kind, c.kind);
         EXPECT_EQ(root.State, c.state);
         EXPECT_EQ(root.Has_Anchor, c.anchor != nullptr);
-        EXPECT_EQ(root.Anchor, c.anchor ? c.anchor : "");
+        EXPECT_EQ(root.Anchor(), c.anchor ? c.anchor : "");
         EXPECT_EQ(root.Anchor_State, Anchor_Unchecked);
     }
 }
