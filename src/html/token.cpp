@@ -6,14 +6,6 @@ namespace brindle {
 
 namespace {
 
-constexpr std::string_view Trim_Spaces(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && text[first] == ' ') ++first;
-    while (end > first && text[end - 1] == ' ') --end;
-    return text.substr(first, end - first);
-}
-
 /// The entry of index in entries sorted by index, or end. Tokens are finished
 /// and named in order, so the one asked for is most often the last.
 template <typename TEntries>
@@ -109,6 +101,7 @@ std::string_view TToken_List::Kept_Name(std::int32_t index) const {
 }
 
 void TToken_List::Drop_Kept_Name(std::int32_t index) {
+    Item(index).Bits &= static_cast<std::uint8_t>(~TToken::Kept_Name_Flag);
     const auto at = Find_Entry(Names, index);
     if (at == Names.end()) return;
     // The text of the last name kept goes with it.
@@ -116,42 +109,18 @@ void TToken_List::Drop_Kept_Name(std::int32_t index) {
     Names.erase(at);
 }
 
-void TToken_List::Set_Name(std::int32_t index, std::string_view text) {
-    const std::string_view name = Trim_Spaces(text);
-    const TTag_Id id = Tag_Id_Of(name);
+void TToken_List::Keep_Name(std::int32_t index, std::string_view name, TTag_Id id) {
     TToken& token = Item(index);
-    if (token.Has(TToken::Kept_Name_Flag)) {
-        Drop_Kept_Name(index);
-        token.Bits &= static_cast<std::uint8_t>(~TToken::Kept_Name_Flag);
-    }
-    token.Tag = id;
-    if (name.empty()) return;
-    const TToken_Type type = token.Token_Type();
-    if (id >= First_Element_Id && Lines != nullptr && (type == TToken_Type::Start_Tag || type == TToken_Type::End_Tag) &&
-        token.Start.Column >= 1 && token.Start.Line >= 0 && token.Start.Line < Lines->Count() &&
-        name.size() == Tag_Name_Of(id).size()) {
-        const std::string_view line = Lines->Line(token.Start.Line);
-        const std::size_t column = Name_Column(token);
-        if (column + name.size() <= line.size() && name.data() == line.data() + column) return;
-    }
     // Copied before the text may grow: name may be a view of a kept name.
     const std::string copy(name);
-    Names.insert(Place_For(Names, index),
-                 {index, static_cast<std::uint32_t>(Name_Text.size()), static_cast<std::uint32_t>(copy.size())});
+    if (token.Has(TToken::Kept_Name_Flag)) Drop_Kept_Name(index);
+    token.Tag = id;
+    if (copy.empty()) return;
+    if (id >= First_Element_Id && Is_In_Place(token, name, id)) return;
+    Names.insert(Place_For(Names, index), {index, static_cast<std::uint32_t>(Name_Text.size()),
+                                           static_cast<std::uint32_t>(copy.size())});
     Name_Text += copy;
     token.Bits |= TToken::Kept_Name_Flag;
-}
-
-void TToken_List::Set_Type(std::int32_t index, TToken_Type type) {
-    TToken& token = Item(index);
-    token.Bits = static_cast<std::uint8_t>((token.Bits & ~TToken::Kind_Mask) | static_cast<std::uint8_t>(type));
-    if (type == TToken_Type::Comment || type == TToken_Type::Text) {
-        if (token.Has(TToken::Kept_Name_Flag)) {
-            Drop_Kept_Name(index);
-            token.Bits &= static_cast<std::uint8_t>(~TToken::Kept_Name_Flag);
-        }
-        token.Tag = TToken::Kind_Tag_Id(type);
-    }
 }
 
 void TToken_List::Pair(std::int32_t start_index, std::int32_t other_index) {
@@ -178,11 +147,8 @@ void TToken_List::Pair(std::int32_t start_index, std::int32_t other_index) {
     }
 }
 
-void TToken_List::Set_Waiting_Link(std::int32_t index, std::int32_t link) {
-    TToken& token = Item(index);
-    if (token.Is_Paired() || token.Has_Content())
-        throw EInvalid_Usage("A paired Tag or one with content cannot wait");
-    token.Link = link;
+void TToken_List::Throw_Cannot_Wait() {
+    throw EInvalid_Usage("A paired Tag or one with content cannot wait");
 }
 
 }  // namespace brindle

@@ -266,11 +266,27 @@ public:
     /// usually does (a view of the list's lines right after the "<" or "</"
     /// on the token's line, naming a known element) is read back from there
     /// when asked for; any other is copied and kept.
-    void Set_Name(std::int32_t index, std::string_view text);
+    void Set_Name(std::int32_t index, std::string_view text) {
+        const std::string_view name = Trim_Spaces(text);
+        const TTag_Id id = Tag_Id_Of(name);
+        TToken& token = Item(index);
+        if (id >= First_Element_Id && !token.Has(TToken::Kept_Name_Flag) && Is_In_Place(token, name, id)) {
+            token.Tag = id;
+            return;
+        }
+        Keep_Name(index, name, id);
+    }
 
     /// Changes the kind of the token at index. Comments and text lose their
     /// name and take element id 2 and 1; the tag kinds change nothing else.
-    void Set_Type(std::int32_t index, TToken_Type type);
+    void Set_Type(std::int32_t index, TToken_Type type) {
+        TToken& token = Item(index);
+        if (token.Has(TToken::Kept_Name_Flag) && (type == TToken_Type::Comment || type == TToken_Type::Text))
+            Drop_Kept_Name(index);
+        token.Bits =
+            static_cast<std::uint8_t>((token.Bits & ~TToken::Kind_Mask) | static_cast<std::uint8_t>(type));
+        if (type == TToken_Type::Comment || type == TToken_Type::Text) token.Tag = TToken::Kind_Tag_Id(type);
+    }
 
     /// Links the tokens at start, the token already waiting, and other, the
     /// token that closes it, and gives whichever is the start tag the content
@@ -285,7 +301,11 @@ public:
     /// through it. Set_Waiting_Link throws EInvalid_Usage on a token that is
     /// paired or has content.
     std::int32_t Waiting_Link(std::int32_t index) const { return Item(index).Link; }
-    void Set_Waiting_Link(std::int32_t index, std::int32_t link);
+    void Set_Waiting_Link(std::int32_t index, std::int32_t link) {
+        TToken& token = Item(index);
+        if (token.Is_Paired() || token.Has_Content()) Throw_Cannot_Wait();
+        token.Link = link;
+    }
 
     /// How many last characters and names the list keeps aside.
     std::size_t Far_End_Count() const { return Far_Ends.size(); }
@@ -308,6 +328,30 @@ private:
                (token.Token_Type() == TToken_Type::End_Tag ? 2 : 1);
     }
 
+    static constexpr std::string_view Trim_Spaces(std::string_view text) {
+        std::size_t first = 0;
+        std::size_t end = text.size();
+        while (first < end && text[first] == ' ') ++first;
+        while (end > first && text[end - 1] == ' ') --end;
+        return text.substr(first, end - first);
+    }
+
+    /// name, naming element id, is a view of the lines right where the
+    /// token's name is read back from.
+    bool Is_In_Place(const TToken& token, std::string_view name, TTag_Id id) const {
+        const TToken_Type type = token.Token_Type();
+        if (Lines == nullptr || (type != TToken_Type::Start_Tag && type != TToken_Type::End_Tag) ||
+            token.Start.Column < 1 || token.Start.Line < 0 || token.Start.Line >= Lines->Count() ||
+            name.size() != Tag_Name_Of(id).size())
+            return false;
+        const std::string_view line = Lines->Line(token.Start.Line);
+        const std::size_t column = Name_Column(token);
+        return column + name.size() <= line.size() && name.data() == line.data() + column;
+    }
+
+    /// Set_Name for a name that is kept: name trimmed, id its element.
+    void Keep_Name(std::int32_t index, std::string_view name, TTag_Id id);
+    [[noreturn]] static void Throw_Cannot_Wait();
     TText_Position Kept_Finish(std::int32_t index) const;
     void Set_Far_End(std::int32_t index, TText_Position finish);
     std::string_view Kept_Name(std::int32_t index) const;

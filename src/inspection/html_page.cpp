@@ -182,7 +182,8 @@ public:
                     break;
                 case TToken_Type::Text:
                     Add_Child(Tag_Text, std::string_view(), index);
-                    if (Observer != nullptr) Observer->Text(Page.Lines.Substring(token.Start, Tokens.Finish(index)));
+                    if (Observer != nullptr)
+                        Observer->Text(Page.Lines.Substring(token.Start, Tokens.Finish(index)));
                     ++index;
                     break;
             }

@@ -366,8 +366,8 @@ private:
 
 }  // namespace
 
-void Parse_Attributes(TPage_Analysis& page, THtml_Object& element, TText_Position start, TText_Position finish,
-                      TLexer_Walk walk) {
+void Parse_Attributes(TPage_Analysis& page, THtml_Object& element, TText_Position start,
+                      TText_Position finish, TLexer_Walk walk) {
     if (Is_Left_Alone(element.Tag_Id())) return;
     const TExtended_String_List& lines = page.Lines;
     const TFound_Char blank = lines.Find_Blank(start, finish);

@@ -44,8 +44,8 @@ struct TPage_Analysis {
 /// anchor names. Comments, !DOCTYPE and META are left alone.
 /// `walk` chooses how the scan passes over the text (see TLexer_Walk); the
 /// result is the same either way.
-void Parse_Attributes(TPage_Analysis& page, THtml_Object& element, TText_Position start, TText_Position finish,
-                      TLexer_Walk walk = TLexer_Walk::Fast);
+void Parse_Attributes(TPage_Analysis& page, THtml_Object& element, TText_Position start,
+                      TText_Position finish, TLexer_Walk walk = TLexer_Walk::Fast);
 
 /// Marks the attributes present, collects the links and anchor names of
 /// element, then runs the per-tag checks (values, IMG usage, deprecated

@@ -227,7 +227,8 @@ TEST(Tag_Pairing, Gives_The_Ranges_Of_The_Direct_Walk) {
         Close_Optional_End_Tags(actual);
         ASSERT_EQ(actual.Count(), expected.Count());
         for (std::int32_t i = 0; i < actual.Count(); ++i)
-            ASSERT_EQ(test::Describe(actual, i), test::Describe(expected, i)) << "round " << round << " token " << i;
+            ASSERT_EQ(test::Describe(actual, i), test::Describe(expected, i))
+                << "round " << round << " token " << i;
     }
 }
 

@@ -121,7 +121,8 @@ TEST(Token, Set_Type_Clears_The_Name_Of_Comments_And_Text) {
 }
 
 TEST(Token, Only_Start_Tags_Take_Attributes) {
-    for (auto type : {TToken_Type::Start_Tag, TToken_Type::End_Tag, TToken_Type::Comment, TToken_Type::Text}) {
+    for (auto type :
+         {TToken_Type::Start_Tag, TToken_Type::End_Tag, TToken_Type::Comment, TToken_Type::Text}) {
         SCOPED_TRACE(static_cast<int>(type));
         TToken token(type, {0, 1});
         token.Mark_Attributes();
@@ -350,13 +351,14 @@ TEST(Token_List, Remove_Last_Drops_What_The_List_Kept_For_It) {
 TEST(Token_List, Reads_Names_In_Place_From_Its_Lines_And_Keeps_The_Others) {
     // Line 0 holds tags of every kind of name; the list reads back only the
     // names of known elements right after "<" or "</".
-    const TExtended_String_List lines = TExtended_String_List::From_Text("<Table></td>< B><FOO><TDX<!--\nlast");
+    const TExtended_String_List lines =
+        TExtended_String_List::From_Text("<Table></td>< B><FOO><TDX<!--\nlast");
     const std::string_view line = lines.Line(0);
     const struct {
         const char* what;
         TToken_Type type;
-        std::int32_t column;        // of the "<"
-        std::string_view text;      // given to Set_Name
+        std::int32_t column;    // of the "<"
+        std::string_view text;  // given to Set_Name
         std::string_view name;
         bool kept;
     } cases[] = {
@@ -364,7 +366,8 @@ TEST(Token_List, Reads_Names_In_Place_From_Its_Lines_And_Keeps_The_Others) {
         {"end tag in place", TToken_Type::End_Tag, 8, line.substr(9, 2), "td", false},
         {"with a space before", TToken_Type::Start_Tag, 13, line.substr(13, 2), "B", true},
         {"unknown element", TToken_Type::Start_Tag, 17, line.substr(17, 3), "FOO", true},
-        {"longer than the element it starts with", TToken_Type::Start_Tag, 22, line.substr(22, 3), "TDX", true},
+        {"longer than the element it starts with", TToken_Type::Start_Tag, 22, line.substr(22, 3), "TDX",
+         true},
         {"a name that reads as a comment", TToken_Type::Start_Tag, 26, line.substr(26, 3), "!--", true},
         {"a copy of the text", TToken_Type::Start_Tag, 1, "Table", "Table", true},
         {"in the line, but not after the \"<\"", TToken_Type::End_Tag, 1, line.substr(9, 2), "td", true},

@@ -189,12 +189,16 @@ TEST(Tokenizer, Names_As_Written_Wherever_They_Stand) {
         Rows tokens;
         std::size_t kept;  // names the list keeps itself
     } cases[] = {
-        {"in place, any letter case", "<Table><tR></TR></table>",
+        {"in place, any letter case",
+         "<Table><tR></TR></table>",
          {"S Table 0:1..0:7 pair=3 end=2", "S tR 0:8..0:11 pair=2 end=1", "E TR 0:12..0:16 pair=1",
           "E table 0:17..0:24 pair=0"},
          0},
         {"unknown elements", "<Foo></fOO>", {"S Foo 0:1..0:5", "E fOO 0:6..0:11"}, 2},
-        {"after blanks", "< b>x</ b >", {"S b 0:1..0:4 pair=2 end=1", "T 0:5..0:5", "E b 0:6..0:11 pair=0"}, 2},
+        {"after blanks",
+         "< b>x</ b >",
+         {"S b 0:1..0:4 pair=2 end=1", "T 0:5..0:5", "E b 0:6..0:11 pair=0"},
+         2},
         {"broken over lines", "<\nP>x</\nB>", {"S P 0:1..1:2", "T 1:3..1:3", "E B 1:4..2:2"}, 2},
         {"comment-like name", "<!DOCTYPE x><!x>", {"S !DOCTYPE 0:1..0:12", "S !x 0:13..0:16"}, 1},
     };
@@ -215,17 +219,18 @@ TEST(Tokenizer, Tokens_Ending_Far_From_Their_Start) {
         Rows tokens;
         std::size_t far;  // ends the list keeps itself
     } cases[] = {
-        {"text longer than a token reaches", long_text + "<B>x</B>",
+        {"text longer than a token reaches",
+         long_text + "<B>x</B>",
          {"T 0:1..0:70000", "S B 0:70001..0:70003 pair=3 end=2", "T 0:70004..0:70004",
           "E B 0:70005..0:70008 pair=1"},
          1},
-        {"text just as long as a token reaches", std::string(65535, 'a') + "<B>",
+        {"text just as long as a token reaches",
+         std::string(65535, 'a') + "<B>",
          {"T 0:1..0:65535", "S B 0:65536..0:65538"},
          0},
-        {"a tag with a long value", "<IMG ALT=\"" + long_value + "\">",
-         {"S IMG 0:1..0:70012"},
-         1},
-        {"tokens over lines", "<A\nHREF=x>two\nlines</A\n>",
+        {"a tag with a long value", "<IMG ALT=\"" + long_value + "\">", {"S IMG 0:1..0:70012"}, 1},
+        {"tokens over lines",
+         "<A\nHREF=x>two\nlines</A\n>",
          {"S A 0:1..1:7 pair=2 end=1", "T 1:8..2:5", "E A 2:6..3:1 pair=0"},
          3},
     };
@@ -269,13 +274,17 @@ TEST(Tokenizer, Start_Tags_Left_Waiting_Have_No_Partner) {
         const char* page;
         Rows tokens;
     } cases[] = {
-        {"inner one paired", "<B><B><I>x</B>",
-         {"S B 0:1..0:3", "S B 0:4..0:6 pair=4 end=3", "S I 0:7..0:9", "T 0:10..0:10", "E B 0:11..0:14 pair=1"}},
+        {"inner one paired",
+         "<B><B><I>x</B>",
+         {"S B 0:1..0:3", "S B 0:4..0:6 pair=4 end=3", "S I 0:7..0:9", "T 0:10..0:10",
+          "E B 0:11..0:14 pair=1"}},
         {"none paired", "<B><B><A>", {"S B 0:1..0:3", "S B 0:4..0:6", "S A 0:7..0:9"}},
-        {"closed out of order", "<B><I>x</B></I>",
+        {"closed out of order",
+         "<B><I>x</B></I>",
          {"S B 0:1..0:3 pair=3 end=2", "S I 0:4..0:6 pair=4 end=3", "T 0:7..0:7", "E B 0:8..0:11 pair=0",
           "E I 0:12..0:15 pair=1"}},
-        {"left open, then implied", "<UL><LI>a<LI>b</UL>",
+        {"left open, then implied",
+         "<UL><LI>a<LI>b</UL>",
          {"S UL 0:1..0:4 pair=5 end=4", "S LI 0:5..0:8 end=2", "T 0:9..0:9", "S LI 0:10..0:13 end=5",
           "T 0:14..0:14", "E UL 0:15..0:19 pair=0"}},
         {"end tag first", "</B><B>x", {"E B 0:1..0:4", "S B 0:5..0:7", "T 0:8..0:8"}},
