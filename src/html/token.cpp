@@ -59,14 +59,13 @@ void TToken_List::Remove_Last() {
 
 void TToken_List::Clear() {
     Tokens.clear();
-    Far_Ends.clear();
-    Names.clear();
-    Name_Text.clear();
+    Kept.reset();
 }
 
 TText_Position TToken_List::Kept_Finish(std::int32_t index) const {
-    const auto at = Find_Entry(Far_Ends, index);
-    assert(at != Far_Ends.end() && "a far end is kept");
+    assert(Kept && "a far end is kept");
+    const auto at = Find_Entry(Kept->Far_Ends, index);
+    assert(at != Kept->Far_Ends.end() && "a far end is kept");
     return at->Finish;
 }
 
@@ -81,32 +80,37 @@ void TToken_List::Set_Far_End(std::int32_t index, TText_Position finish) {
         return;
     }
     if (token.Has(TToken::Far_End_Flag)) {
-        Find_Entry(Far_Ends, index)->Finish = finish;
+        Find_Entry(Kept->Far_Ends, index)->Finish = finish;
         return;
     }
-    Far_Ends.insert(Place_For(Far_Ends, index), {index, finish});
+    std::vector<TFar_End>& far_ends = Aside().Far_Ends;
+    far_ends.insert(Place_For(far_ends, index), {index, finish});
     token.Bits |= TToken::Far_End_Flag;
     token.End_Distance = TToken::No_End;
 }
 
 void TToken_List::Drop_Far_End(std::int32_t index) {
-    const auto at = Find_Entry(Far_Ends, index);
-    if (at != Far_Ends.end()) Far_Ends.erase(at);
+    if (!Kept) return;
+    const auto at = Find_Entry(Kept->Far_Ends, index);
+    if (at != Kept->Far_Ends.end()) Kept->Far_Ends.erase(at);
 }
 
 std::string_view TToken_List::Kept_Name(std::int32_t index) const {
-    const auto at = Find_Entry(Names, index);
-    assert(at != Names.end() && "a name is kept");
-    return std::string_view(Name_Text).substr(at->Offset, at->Size);
+    assert(Kept && "a name is kept");
+    const auto at = Find_Entry(Kept->Names, index);
+    assert(at != Kept->Names.end() && "a name is kept");
+    return std::string_view(Kept->Name_Text).substr(at->Offset, at->Size);
 }
 
 void TToken_List::Drop_Kept_Name(std::int32_t index) {
     Item(index).Bits &= static_cast<std::uint8_t>(~TToken::Kept_Name_Flag);
-    const auto at = Find_Entry(Names, index);
-    if (at == Names.end()) return;
+    if (!Kept) return;
+    std::vector<TKept_Name>& names = Kept->Names;
+    const auto at = Find_Entry(names, index);
+    if (at == names.end()) return;
     // The text of the last name kept goes with it.
-    if (at->Offset + at->Size == Name_Text.size()) Name_Text.resize(at->Offset);
-    Names.erase(at);
+    if (at->Offset + at->Size == Kept->Name_Text.size()) Kept->Name_Text.resize(at->Offset);
+    names.erase(at);
 }
 
 void TToken_List::Keep_Name(std::int32_t index, std::string_view name, TTag_Id id) {
@@ -117,9 +121,10 @@ void TToken_List::Keep_Name(std::int32_t index, std::string_view name, TTag_Id i
     token.Tag = id;
     if (copy.empty()) return;
     if (id >= First_Element_Id && Is_In_Place(token, name, id)) return;
-    Names.insert(Place_For(Names, index), {index, static_cast<std::uint32_t>(Name_Text.size()),
-                                           static_cast<std::uint32_t>(copy.size())});
-    Name_Text += copy;
+    TKept_Aside& kept = Aside();
+    kept.Names.insert(Place_For(kept.Names, index), {index, static_cast<std::uint32_t>(kept.Name_Text.size()),
+                                                     static_cast<std::uint32_t>(copy.size())});
+    kept.Name_Text += copy;
     token.Bits |= TToken::Kept_Name_Flag;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -308,8 +309,8 @@ public:
     }
 
     /// How many last characters and names the list keeps aside.
-    std::size_t Far_End_Count() const { return Far_Ends.size(); }
-    std::size_t Kept_Name_Count() const { return Names.size(); }
+    std::size_t Far_End_Count() const { return Kept ? Kept->Far_Ends.size() : 0; }
+    std::size_t Kept_Name_Count() const { return Kept ? Kept->Names.size() : 0; }
 
 private:
     struct TFar_End {
@@ -361,11 +362,20 @@ private:
     std::vector<TToken> Tokens;
     /// The lines names are read back from; none for a list made without them.
     const TExtended_String_List* Lines = nullptr;
-    /// The last characters that do not fit in their token, by index.
-    std::vector<TFar_End> Far_Ends;
-    /// The names that are not read back from the lines, by index, and their text.
-    std::vector<TKept_Name> Names;
-    std::string Name_Text;
+    /// What the list keeps aside, made when first needed: a page keeps its
+    /// (empty) list once unloaded, so the list itself is kept small.
+    struct TKept_Aside {
+        /// The last characters that do not fit in their token, by index.
+        std::vector<TFar_End> Far_Ends;
+        /// The names that are not read back from the lines, by index, and their text.
+        std::vector<TKept_Name> Names;
+        std::string Name_Text;
+    };
+    TKept_Aside& Aside() {
+        if (!Kept) Kept = std::make_unique<TKept_Aside>();
+        return *Kept;
+    }
+    std::unique_ptr<TKept_Aside> Kept;
 };
 
 }  // namespace brindle
