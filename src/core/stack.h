@@ -1,6 +1,6 @@
-// A last-in, first-out stack of 32-bit integers. The tokenizer keeps one per
-// element to hold the indices of start tags that wait for their end tag, and
-// the closing of optional end tags keeps one of nested content limits.
+// A last-in, first-out stack of 32-bit integers. The closing of optional end
+// tags keeps one of nested content limits. (The tokenizer's start tags that
+// wait for their end tag need none: they are threaded through the tokens.)
 // There is deliberately no way to read the top without removing it.
 #pragma once
 

@@ -205,7 +205,8 @@ void Find_End_Tag_Hints(const TToken_List& tokens, TLexer_Findings& findings, co
             else
                 redundant = next.Token_Type() == TToken_Type::End_Tag && Ends_List_Item.Contains(next.Tag_Id());
             if (redundant)
-                findings.Found_At(TLexer_Finding::Redundant_P, lines.Locate(token.Start), lines.Locate(token.Finish));
+                findings.Found_At(TLexer_Finding::Redundant_P, lines.Locate(token.Start),
+                                  lines.Locate(tokens.Finish(i)));
         }
         if (!token.Is_Paired() && token.Has_Content()) findings.Found(TLexer_Finding::Optional_End_Tags);
     }

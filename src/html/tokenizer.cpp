@@ -19,7 +19,6 @@
 #include <string_view>
 
 #include "core/char_scan.h"
-#include "core/stack.h"
 #include "html/element_table.h"
 #include "html/tag_pairing.h"
 
@@ -41,7 +40,9 @@ constexpr TChar_Table Between_Characters = Char_Table(">!- \t'", false);
 class TTokenizer {
 public:
     TTokenizer(const TExtended_String_List& lines, TLexer_Findings& findings, TLexer_Walk walk)
-        : Lines(lines), Findings(findings), Skipping(walk == TLexer_Walk::Fast) {}
+        : Lines(lines), Findings(findings), Skipping(walk == TLexer_Walk::Fast), Tokens(lines) {
+        Waiting.fill(-1);
+    }
 
     TToken_List Run();
 
@@ -71,6 +72,14 @@ private:
     /// The token being read, while one is open: always the last of the list.
     TToken& Current() { return Tokens.Last(); }
     const TToken& Current() const { return Tokens.Last(); }
+    std::int32_t Current_Index() const { return Tokens.Count() - 1; }
+    /// Puts the start tag at index on top of its element's waiting tags.
+    void Push_Waiting(TTag_Id id, std::int32_t index);
+    /// Takes the top start tag off its element's waiting tags, its link
+    /// restored; -1 when none waits.
+    std::int32_t Pop_Waiting(TTag_Id id);
+    /// Restores the link of every start tag still waiting.
+    void Release_Waiting();
 
     const TExtended_String_List& Lines;
     TLexer_Findings& Findings;
@@ -84,7 +93,12 @@ private:
     bool In_Double_Quote = false;
     bool In_Single_Quote = false;
     bool In_Script = false;
-    std::array<TStack, Tag_Id_Count> Stacks;
+    /// Per element, the latest start tag that waits for its end tag, or -1.
+    /// The start tags waiting for one element are threaded through their
+    /// link field, each naming the one that waited before it: a waiting start
+    /// tag has neither partner nor content yet, so the waiting costs nothing
+    /// per tag.
+    std::array<std::int32_t, Tag_Id_Count> Waiting;
 };
 
 /// A page of at least this many bytes counts its tags before it is tokenized.
@@ -154,6 +168,7 @@ TToken_List TTokenizer::Run() {
         p = next;
     }
     if (Open) Close_Current(P);
+    Release_Waiting();
     Close_Optional_End_Tags(Tokens);
     if (Findings.Inspect()) Find_End_Tag_Hints(Tokens, Findings, Lines);
     return std::move(Tokens);
@@ -181,7 +196,7 @@ inline std::int32_t TTokenizer::Next_Candidate(std::string_view line, std::int32
     const char* from = text + column - 1;
     switch (Mode) {
         case TLexer_Mode::In_Tag:
-            if (Current().Name().empty()) {
+            if (!Current().Is_Named()) {
                 from = Find_Listed(from, stop, Tag_Characters);
             } else if (In_Double_Quote) {
                 // a named tag inside double quotes: only a double quote ends
@@ -227,7 +242,7 @@ void TTokenizer::On_Less_Than() {
         // The tag so far was never ended: it reads as text, except inside a
         // script, where "a < b" is dropped.
         if (!In_Script) {
-            Current().Set_Type(TToken_Type::Text);
+            Tokens.Set_Type(Current_Index(), TToken_Type::Text);
             Close_Current(Lines.Position_Before(P));
         } else {
             Tokens.Remove_Last();
@@ -235,15 +250,15 @@ void TTokenizer::On_Less_Than() {
     } else if (Mode == TLexer_Mode::In_Text) {
         Close_Current(Lines.Position_Before(P));
     }
-    TToken& tag = Tokens.Add(TToken_Type::Start_Tag, P);
-    if (Lines.Char_At(Lines.Position_After(P)) == '/') tag.Set_Type(TToken_Type::End_Tag);
+    Tokens.Add(TToken_Type::Start_Tag, P);
+    if (Lines.Char_At(Lines.Position_After(P)) == '/') Tokens.Set_Type(Current_Index(), TToken_Type::End_Tag);
     Mode = TLexer_Mode::In_Tag;
     Open = true;
 }
 
 void TTokenizer::On_Greater_Than() {
     if (Quoted() || Mode != TLexer_Mode::In_Tag) return;
-    if (Current().Name().empty()) Read_Tag_Name();
+    if (!Current().Is_Named()) Read_Tag_Name();
     Close_Current(P);
     Mode = TLexer_Mode::None;
     Open = false;
@@ -253,7 +268,7 @@ void TTokenizer::On_Exclamation_Mark() {
     // seen "<!": a comment when "--" follows at once
     if (Mode != TLexer_Mode::In_Tag || !(Lines.Position_Before(P) == Current().Start)) return;
     if (Lines.Substring_Of_Length(Lines.Position_After(P), 2) == "--") {
-        Current().Set_Type(TToken_Type::Comment);
+        Tokens.Set_Type(Current_Index(), TToken_Type::Comment);
         Mode = TLexer_Mode::In_Comment;
         Open = true;
     }
@@ -275,7 +290,7 @@ void TTokenizer::On_Hyphen() {
 
 void TTokenizer::On_Blank() {
     // a blank ends the tag name; more may follow the name inside the tag
-    if (Mode != TLexer_Mode::In_Tag || !Current().Name().empty()) return;
+    if (Mode != TLexer_Mode::In_Tag || Current().Is_Named()) return;
     Read_Tag_Name();
     Current().Mark_Attributes();
 }
@@ -313,7 +328,8 @@ void TTokenizer::On_Other() {
 }
 
 void TTokenizer::Read_Tag_Name() {
-    TToken& tag = Current();
+    const std::int32_t index = Current_Index();
+    const TToken& tag = Current();
     const std::int32_t skip = tag.Token_Type() == TToken_Type::End_Tag ? 2 : 1;
     TText_Position from;
     TText_Position to;
@@ -328,13 +344,15 @@ void TTokenizer::Read_Tag_Name() {
         if (skip == 2) from = Lines.Position_After(from);
         to = Lines.Position_Before(P);
     }
+    // A name within one line is a view of it, which the list reads back
+    // from there when it stands in place; any other it keeps.
     if (const std::optional<std::string_view> name = Lines.Substring_View(from, to))
-        tag.Set_Name(*name);
+        Tokens.Set_Name(index, *name);
     else
-        tag.Set_Name(Tokens.Keep(Lines.Substring(from, to)));
-    if (tag.Tag_Id() == Tag_Unknown)
+        Tokens.Set_Name(index, Lines.Substring(from, to));
+    if (Current().Tag_Id() == Tag_Unknown)
         Findings.Found_At(TLexer_Finding::Unrecognized_Tag, Lines.Locate(from), Lines.Locate(to),
-                          std::string("<").append(tag.Name()).append(">"));
+                          std::string("<").append(Tokens.Name(index)).append(">"));
 }
 
 bool TTokenizer::Is_Script_End_Tag() const {
@@ -347,28 +365,45 @@ bool TTokenizer::Is_Script_End_Tag() const {
 }
 
 void TTokenizer::Close_Current(TText_Position finish) {
-    TToken& current = Current();
-    current.Set_End(finish);
+    const std::int32_t index = Current_Index();
+    Tokens.Set_End(index, finish);
+    const TToken& current = Current();
     const TToken_Type type = current.Token_Type();
     const TTag_Id id = current.Tag_Id();
-    const std::int32_t index = current.Index();
 
     if (End_Tag_Rule_Of(id) == TEnd_Tag_Rule::None) return;
-    TStack& stack = Stacks[id];
     if (type == TToken_Type::Start_Tag) {
-        stack.Push(index);
+        Push_Waiting(id, index);
         if (id == Tag_Script) In_Script = true;
     } else if (type == TToken_Type::End_Tag) {
-        TToken& end_tag = Tokens.Item(index);
-        if (stack.Is_Empty()) {
-            Findings.Found_At(TLexer_Finding::Close_Without_Open, Lines.Locate(end_tag.Start),
-                              Lines.Locate(end_tag.Finish),
-                              std::string("</").append(end_tag.Name()).append(">"));
+        const std::int32_t start = Pop_Waiting(id);
+        if (start < 0) {
+            Findings.Found_At(TLexer_Finding::Close_Without_Open, Lines.Locate(current.Start),
+                              Lines.Locate(finish), std::string("</").append(Tokens.Name(index)).append(">"));
             return;
         }
-        TToken::Pair(Tokens.Item(stack.Pop()), end_tag);
+        Tokens.Pair(start, index);
         if (id == Tag_Script) In_Script = false;
     }
+}
+
+void TTokenizer::Push_Waiting(TTag_Id id, std::int32_t index) {
+    Tokens.Set_Waiting_Link(index, Waiting[id]);
+    Waiting[id] = index;
+}
+
+std::int32_t TTokenizer::Pop_Waiting(TTag_Id id) {
+    const std::int32_t index = Waiting[id];
+    if (index < 0) return -1;
+    Waiting[id] = Tokens.Waiting_Link(index);
+    Tokens.Set_Waiting_Link(index, -1);
+    return index;
+}
+
+void TTokenizer::Release_Waiting() {
+    for (std::size_t id = 0; id < Tag_Id_Count; ++id)
+        while (Pop_Waiting(static_cast<TTag_Id>(id)) >= 0) {
+        }
 }
 
 }  // namespace

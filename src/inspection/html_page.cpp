@@ -182,7 +182,8 @@ public:
                     break;
                 case TToken_Type::Text:
                     Add_Child(Tag_Text, std::string_view(), index);
-                    if (Observer != nullptr) Observer->Text(Page.Lines.Substring(token.Start, token.Finish));
+                    if (Observer != nullptr)
+                        Observer->Text(Page.Lines.Substring(token.Start, Tokens.Finish(index)));
                     ++index;
                     break;
             }
@@ -215,26 +216,27 @@ private:
     std::int32_t Analyse_Element(std::int32_t index) {
         const TToken& token = Tokens.Item(index);
         const TTag_Id id = token.Tag_Id();
+        const TText_Position finish = Tokens.Finish(index);
         // The name stays in the page's lines or its token list, both unchanged
         // for as long as the walk lasts.
-        Element.Reuse_For(id, token.Name());
+        const std::string_view name = Tokens.Name(index);
+        Element.Reuse_For(id, name);
         if (id != Tag_Comment && id != Tag_Doctype && id != Tag_Meta) {
             if (token.Has_Attributes())
-                Parse_Attributes(Analysis, token, Element);
+                Parse_Attributes(Analysis, Element, token.Start, finish);
             else
-                Analyse_Tag(Analysis, Element, token.Start, token.Finish);
+                Analyse_Tag(Analysis, Element, token.Start, finish);
         }
-        Add_Child(id, token.Name(), index);
+        Add_Child(id, name, index);
         if (id < Page.Element_Present.size()) Page.Element_Present[id] = true;
 
         const TEnd_Tag_Rule rule = End_Tag_Rule_Of(id);
-        if (Observer != nullptr) Observer->Element(id, token.Name(), rule != TEnd_Tag_Rule::None);
+        if (Observer != nullptr) Observer->Element(id, name, rule != TEnd_Tag_Rule::None);
         const std::int32_t partner = rule == TEnd_Tag_Rule::None ? -1 : Partner_Of(token);
         if (partner < 0) {
             if (rule == TEnd_Tag_Rule::Required && Settings.Inspect)
                 Page.Log.Log_Kind_At(TInspection_Kind::Open_Without_Close, Page.Lines.Locate(token.Start),
-                                     Page.Lines.Locate(token.Finish),
-                                     std::string("<").append(token.Name()).append(">"));
+                                     Page.Lines.Locate(finish), std::string("<").append(name).append(">"));
             if (rule != TEnd_Tag_Rule::None && Observer != nullptr) Observer->End();
             return index + 1;
         }
@@ -255,12 +257,12 @@ private:
         Open.pop_back();
         const TToken& token = Tokens.Item(element.Start_Index);
         if (token.Tag_Id() == Tag_Title)
-            Page.Title = element.First_Text >= 0 ? Page.Lines.Bounds_Text(Tokens.Item(element.First_Text))
+            Page.Title = element.First_Text >= 0 ? Page.Lines.Bounds_Text(Tokens.Bounds(element.First_Text))
                                                  : std::string();
         const auto refused = std::span(Refused).subspan(element.First_Refused);
         if (Settings.Inspect)
-            Check_Content(Analysis, token.Tag_Id(), token.Name(), refused, token.Start,
-                          Tokens.Item(element.Last).Finish);
+            Check_Content(Analysis, token.Tag_Id(), Tokens.Name(element.Start_Index), refused, token.Start,
+                          Tokens.Finish(element.Last));
         Refused.resize(element.First_Refused);
         if (Observer != nullptr) Observer->End();
     }

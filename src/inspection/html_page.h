@@ -42,7 +42,7 @@ namespace brindle {
 
 class THTML_Page_List;
 
-/// The tokens of a loaded page.
+/// The tokens of a loaded page; they read tag names from the page's Lines (see TToken_List).
 struct TStructure {
     TToken_List Tokens;
     /// Releases every token, with the memory that held them.

@@ -366,22 +366,23 @@ private:
 
 }  // namespace
 
-void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element, TLexer_Walk walk) {
+void Parse_Attributes(TPage_Analysis& page, THtml_Object& element, TText_Position start,
+                      TText_Position finish, TLexer_Walk walk) {
     if (Is_Left_Alone(element.Tag_Id())) return;
     const TExtended_String_List& lines = page.Lines;
-    const TFound_Char blank = lines.Find_Blank(token.Start, token.Finish);
+    const TFound_Char blank = lines.Find_Blank(start, finish);
     TScan_State state = TScan_State::Between;
     if (blank.Found) {
         // The last character before ">"; a tag with nothing after its blank has no attributes.
-        const TText_Position last = lines.Position_Before(token.Finish);
+        const TText_Position last = lines.Position_Before(finish);
         if (Position_Less(blank.At, last)) state = TAttribute_Scan(page, element, walk).Run(blank.At, last);
     }
     if (state == TScan_State::Between) {
-        Analyse_Tag(page, element, token.Start, token.Finish);
+        Analyse_Tag(page, element, start, finish);
     } else if (blank.Found) {
         // A name and "=" with no value before ">": the tag as a whole is faulty.
-        page.Log.Log_Kind_At(TInspection_Kind::Bad_Attribute_Combination, lines.Locate(token.Start),
-                             lines.Locate(token.Finish), lines.Substring(token.Start, token.Finish));
+        page.Log.Log_Kind_At(TInspection_Kind::Bad_Attribute_Combination, lines.Locate(start),
+                             lines.Locate(finish), lines.Substring(start, finish));
     }
 }
 

@@ -37,15 +37,15 @@ struct TPage_Analysis {
     std::vector<TAnchor_Reference>* In_Page_References = nullptr;
 };
 
-/// Splits the text after a start tag's name into attributes of element,
-/// logging quoting and syntax faults, then runs Analyse_Tag. A name and "="
-/// with no value before the ">" make the tag faulty: it is logged and gets no
-/// per-tag checks, links or anchor names. Comments, !DOCTYPE and META are
-/// left alone.
+/// Splits the text after a start tag's name into attributes of element (the
+/// tag's "<" is at start, its ">" at finish), logging quoting and syntax
+/// faults, then runs Analyse_Tag. A name and "=" with no value before the ">"
+/// make the tag faulty: it is logged and gets no per-tag checks, links or
+/// anchor names. Comments, !DOCTYPE and META are left alone.
 /// `walk` chooses how the scan passes over the text (see TLexer_Walk); the
 /// result is the same either way.
-void Parse_Attributes(TPage_Analysis& page, const TToken& token, THtml_Object& element,
-                      TLexer_Walk walk = TLexer_Walk::Fast);
+void Parse_Attributes(TPage_Analysis& page, THtml_Object& element, TText_Position start,
+                      TText_Position finish, TLexer_Walk walk = TLexer_Walk::Fast);
 
 /// Marks the attributes present, collects the links and anchor names of
 /// element, then runs the per-tag checks (values, IMG usage, deprecated

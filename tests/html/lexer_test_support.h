@@ -28,14 +28,16 @@ inline TExtended_String_List Loaded_Lines(std::string_view text) {
     return lines;
 }
 
-/// One token as "S P 0..2 pair=3 end=2": kind letter, name, first and last
-/// position, and the pairing fields that are set.
-inline std::string Describe(const TToken& token) {
+/// The token at index as "S P 0..2 pair=3 end=2": kind letter, name, first
+/// and last position, and the pairing fields that are set.
+inline std::string Describe(const TToken_List& tokens, std::int32_t index) {
     static constexpr const char* Kinds[] = {"S", "E", "C", "T"};
+    const TToken& token = tokens.Item(index);
+    const TText_Position finish = tokens.Finish(index);
     std::string text = Kinds[static_cast<int>(token.Token_Type())];
-    if (!token.Name().empty()) text.append(" ").append(token.Name());
+    if (!tokens.Name(index).empty()) text.append(" ").append(tokens.Name(index));
     text += " " + std::to_string(token.Start.Line) + ":" + std::to_string(token.Start.Column) + ".." +
-            std::to_string(token.Finish.Line) + ":" + std::to_string(token.Finish.Column);
+            std::to_string(finish.Line) + ":" + std::to_string(finish.Column);
     if (token.Is_Paired()) text += " pair=" + std::to_string(token.Pair_Index());
     if (token.Has_Content()) text += " end=" + std::to_string(token.Content_End());
     return text;
@@ -61,7 +63,7 @@ struct TLexed_Page {
 
     std::vector<std::string> Token_Rows() const {
         std::vector<std::string> rows;
-        for (const TToken& token : Tokens) rows.push_back(Describe(token));
+        for (std::int32_t i = 0; i < Tokens.Count(); ++i) rows.push_back(Describe(Tokens, i));
         return rows;
     }
     std::vector<std::string> Log_Rows() const {

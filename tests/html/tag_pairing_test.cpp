@@ -75,9 +75,10 @@ TEST(Tag_Pairing, Hints_Need_Inspection) {
 
 TEST(Tag_Pairing, Closes_Follows_The_Closer_Sets) {
     const auto token = [](TToken_Type type, std::string_view name) {
-        TToken t(type, {0, 1}, 0);
-        t.Set_Name(name);
-        return t;
+        TToken_List list;
+        list.Add(type, {0, 1});
+        list.Set_Name(0, name);
+        return list.Item(0);
     };
     using enum TToken_Type;
     EXPECT_TRUE(Closes(token(Start_Tag, "LI"), Tag_Id_Of("LI")));
@@ -146,15 +147,15 @@ class TPaired_Tokens {
 public:
     void Add_Text() { Tokens.Add(TToken_Type::Text, {0, 1}); }
     void Add_Tag(TToken_Type type, std::string_view name) {
-        TToken& token = Tokens.Add(type, {0, 1});
-        token.Set_Name(name);
-        const TTag_Id id = token.Tag_Id();
-        const std::int32_t index = token.Index();
+        Tokens.Add(type, {0, 1});
+        const std::int32_t index = Tokens.Count() - 1;
+        Tokens.Set_Name(index, name);
+        const TTag_Id id = Tokens.Item(index).Tag_Id();
         if (End_Tag_Rule_Of(id) == TEnd_Tag_Rule::None) return;
         if (type == TToken_Type::Start_Tag) {
             Stacks[id].push_back(index);
         } else if (!Stacks[id].empty()) {
-            TToken::Pair(Tokens.Item(Stacks[id].back()), Tokens.Item(index));
+            Tokens.Pair(Stacks[id].back(), index);
             Stacks[id].pop_back();
         }
     }
@@ -226,7 +227,8 @@ TEST(Tag_Pairing, Gives_The_Ranges_Of_The_Direct_Walk) {
         Close_Optional_End_Tags(actual);
         ASSERT_EQ(actual.Count(), expected.Count());
         for (std::int32_t i = 0; i < actual.Count(); ++i)
-            ASSERT_EQ(test::Describe(actual.Item(i)), test::Describe(expected.Item(i))) << "round " << round << " token " << i;
+            ASSERT_EQ(test::Describe(actual, i), test::Describe(expected, i))
+                << "round " << round << " token " << i;
     }
 }
 

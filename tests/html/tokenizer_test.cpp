@@ -25,7 +25,6 @@ TEST_P(Tokenizer_Cases, Tokens_Pairing_And_Log) {
     const TLexed_Page page(c.page);
     EXPECT_EQ(page.Token_Rows(), c.tokens);
     EXPECT_EQ(page.Log_Rows(), c.log);
-    for (std::int32_t i = 0; i < page.Tokens.Count(); ++i) EXPECT_EQ(page.Tokens.Item(i).Index(), i);
 }
 
 // Positions are line:column, lines from 0 and columns from 1.
@@ -177,10 +176,123 @@ TEST(Tokenizer, Marks_Attributes_Only_When_A_Blank_Ends_The_Name) {
 TEST(Tokenizer, Keeps_Names_As_Written_And_Finds_Their_Elements) {
     const TLexed_Page page("<body bgcolor=white><!doctype x>");
     ASSERT_EQ(page.Tokens.Count(), 2);
-    EXPECT_EQ(page.Tokens.Item(0).Name(), "body");
+    EXPECT_EQ(page.Tokens.Name(0), "body");
     EXPECT_EQ(page.Tokens.Item(0).Tag_Id(), Tag_Id_Of("BODY"));
     EXPECT_EQ(page.Tokens.Item(1).Tag_Id(), Tag_Doctype);
     EXPECT_EQ(page.Tokens.Item(1).Token_Type(), TToken_Type::Start_Tag);
+}
+
+TEST(Tokenizer, Names_As_Written_Wherever_They_Stand) {
+    const struct {
+        const char* what;
+        const char* page;
+        Rows tokens;
+        std::size_t kept;  // names the list keeps itself
+    } cases[] = {
+        {"in place, any letter case",
+         "<Table><tR></TR></table>",
+         {"S Table 0:1..0:7 pair=3 end=2", "S tR 0:8..0:11 pair=2 end=1", "E TR 0:12..0:16 pair=1",
+          "E table 0:17..0:24 pair=0"},
+         0},
+        {"unknown elements", "<Foo></fOO>", {"S Foo 0:1..0:5", "E fOO 0:6..0:11"}, 2},
+        {"after blanks",
+         "< b>x</ b >",
+         {"S b 0:1..0:4 pair=2 end=1", "T 0:5..0:5", "E b 0:6..0:11 pair=0"},
+         2},
+        {"broken over lines", "<\nP>x</\nB>", {"S P 0:1..1:2", "T 1:3..1:3", "E B 1:4..2:2"}, 2},
+        {"comment-like name", "<!DOCTYPE x><!x>", {"S !DOCTYPE 0:1..0:12", "S !x 0:13..0:16"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TLexed_Page page(c.page);
+        EXPECT_EQ(page.Token_Rows(), c.tokens);
+        EXPECT_EQ(page.Tokens.Kept_Name_Count(), c.kept);
+    }
+}
+
+TEST(Tokenizer, Tokens_Ending_Far_From_Their_Start) {
+    const std::string long_text(70000, 'a');
+    const std::string long_value(70000, 'v');
+    const struct {
+        const char* what;
+        std::string page;
+        Rows tokens;
+        std::size_t far;  // ends the list keeps itself
+    } cases[] = {
+        {"text longer than a token reaches",
+         long_text + "<B>x</B>",
+         {"T 0:1..0:70000", "S B 0:70001..0:70003 pair=3 end=2", "T 0:70004..0:70004",
+          "E B 0:70005..0:70008 pair=1"},
+         1},
+        {"text just as long as a token reaches",
+         std::string(65535, 'a') + "<B>",
+         {"T 0:1..0:65535", "S B 0:65536..0:65538"},
+         0},
+        {"a tag with a long value", "<IMG ALT=\"" + long_value + "\">", {"S IMG 0:1..0:70012"}, 1},
+        {"tokens over lines",
+         "<A\nHREF=x>two\nlines</A\n>",
+         {"S A 0:1..1:7 pair=2 end=1", "T 1:8..2:5", "E A 2:6..3:1 pair=0"},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TLexed_Page page(c.page);
+        EXPECT_EQ(page.Token_Rows(), c.tokens);
+        EXPECT_EQ(page.Tokens.Far_End_Count(), c.far);
+    }
+}
+
+TEST(Tokenizer, Pairs_Each_Element_Innermost_First) {
+    // Start tags wait for their end tags, per element, however deep.
+    constexpr std::int32_t Depth = 3000;
+    std::string text;
+    for (std::int32_t i = 0; i < Depth; ++i) text += i % 2 == 0 ? "<B>" : "<b><I>";
+    text += "x";
+    for (std::int32_t i = Depth - 1; i >= 0; --i) text += i % 2 == 0 ? "</B>" : "</I></b>";
+    text += "</B></I>";
+    const TLexed_Page page(text);
+    const std::int32_t count = page.Tokens.Count();
+    ASSERT_EQ(count, 2 * (Depth + Depth / 2) + 3);
+    const std::int32_t middle = Depth + Depth / 2;
+    for (std::int32_t i = 0; i < middle; ++i) {
+        SCOPED_TRACE(i);
+        const TToken& token = page.Tokens.Item(i);
+        ASSERT_EQ(token.Pair_Index(), 2 * middle - i) << test::Describe(page.Tokens, i);
+        ASSERT_EQ(token.Content_End(), 2 * middle - i - 1);
+    }
+    // The end tags after the last start tag of their element has been paired.
+    EXPECT_EQ(page.Log_Rows(),
+              (Rows{"[0:" + std::to_string(text.size() - 7) + "-0:" + std::to_string(text.size() - 4) +
+                        "] Close Tag without matching Open:</B>",
+                    "[0:" + std::to_string(text.size() - 3) + "-0:" + std::to_string(text.size()) +
+                        "] Close Tag without matching Open:</I>"}));
+}
+
+TEST(Tokenizer, Start_Tags_Left_Waiting_Have_No_Partner) {
+    const struct {
+        const char* what;
+        const char* page;
+        Rows tokens;
+    } cases[] = {
+        {"inner one paired",
+         "<B><B><I>x</B>",
+         {"S B 0:1..0:3", "S B 0:4..0:6 pair=4 end=3", "S I 0:7..0:9", "T 0:10..0:10",
+          "E B 0:11..0:14 pair=1"}},
+        {"none paired", "<B><B><A>", {"S B 0:1..0:3", "S B 0:4..0:6", "S A 0:7..0:9"}},
+        {"closed out of order",
+         "<B><I>x</B></I>",
+         {"S B 0:1..0:3 pair=3 end=2", "S I 0:4..0:6 pair=4 end=3", "T 0:7..0:7", "E B 0:8..0:11 pair=0",
+          "E I 0:12..0:15 pair=1"}},
+        {"left open, then implied",
+         "<UL><LI>a<LI>b</UL>",
+         {"S UL 0:1..0:4 pair=5 end=4", "S LI 0:5..0:8 end=2", "T 0:9..0:9", "S LI 0:10..0:13 end=5",
+          "T 0:14..0:14", "E UL 0:15..0:19 pair=0"}},
+        {"end tag first", "</B><B>x", {"E B 0:1..0:4", "S B 0:5..0:7", "T 0:8..0:8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TLexed_Page(c.page).Token_Rows(), c.tokens);
+    }
 }
 
 TEST(Tokenizer, Line_Ends_Count_Two_Characters_In_Logged_Offsets) {

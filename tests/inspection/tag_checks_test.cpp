@@ -48,13 +48,14 @@ struct TChecked_Fragment {
         : Settings(settings), Lines(test::Loaded_Lines(html)), Tokens(Tokenize(Lines, Lexer_Log)) {}
 
     void Check_Start_Tags() {
-        for (const TToken& token : Tokens) {
+        for (std::int32_t i = 0; i < Tokens.Count(); ++i) {
+            const TToken& token = Tokens.Item(i);
             if (token.Token_Type() != TToken_Type::Start_Tag) continue;
-            THtml_Object& element = Objects.emplace_back(token.Tag_Id(), token.Name());
+            THtml_Object& element = Objects.emplace_back(token.Tag_Id(), Tokens.Name(i));
             if (token.Has_Attributes())
-                Parse_Attributes(Analysis, token, element);
+                Parse_Attributes(Analysis, element, token.Start, Tokens.Finish(i));
             else
-                Analyse_Tag(Analysis, element, token.Start, token.Finish);
+                Analyse_Tag(Analysis, element, token.Start, Tokens.Finish(i));
         }
     }
 

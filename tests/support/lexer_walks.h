@@ -26,17 +26,18 @@ inline std::vector<std::string> Lexer_Walk_Rows(const TExtended_String_List& lin
     THTML_Error_Log log(settings);
     const TToken_List tokens = Tokenize(lines, log, walk);
     std::vector<std::string> rows;
-    for (const TToken& token : tokens) rows.push_back(Describe(token));
+    for (std::int32_t i = 0; i < tokens.Count(); ++i) rows.push_back(Describe(tokens, i));
 
     // Every start tag's attributes, as the page walk scans them.
     const std::string path = "/nonexistent-brindle-folder/page.html";
     TURL_List links;
     TAnchor_List anchors;
     TPage_Analysis analysis{lines, log, links, anchors, path, settings};
-    for (const TToken& token : tokens) {
+    for (std::int32_t i = 0; i < tokens.Count(); ++i) {
+        const TToken& token = tokens.Item(i);
         if (token.Token_Type() != TToken_Type::Start_Tag || !token.Has_Attributes()) continue;
-        THtml_Object element(token.Tag_Id(), token.Name());
-        Parse_Attributes(analysis, token, element, walk);
+        THtml_Object element(token.Tag_Id(), tokens.Name(i));
+        Parse_Attributes(analysis, element, token.Start, tokens.Finish(i), walk);
         std::string row = "element " + std::string(element.Name());
         for (const TTag_Attribute_Value& attribute : element.Attributes())
             row.append(" ").append(attribute.Name()).append("=[").append(attribute.Value()).append("]");
