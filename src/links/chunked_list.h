@@ -125,7 +125,7 @@ private:
     void Clear() noexcept {
         for (std::size_t i = 0; i < Count; ++i) Place_Of(i)->~T();
         for (std::size_t chunk = 0; chunk < Chunks.size(); ++chunk)
-            ::operator delete(Chunks[chunk], Chunk_Size(chunk) * sizeof(T), std::align_val_t(alignof(T)));
+            ::operator delete(Chunks[chunk], std::align_val_t(alignof(T)));
         Chunks = {};
         Count = 0;
     }
