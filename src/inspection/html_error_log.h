@@ -23,7 +23,7 @@
 #include "html/lexer_findings.h"
 #include "inspection/error_log.h"
 #include "inspection/inspection_settings.h"
-#include "links/chunked_list.h"
+#include "core/chunked_list.h"
 
 namespace brindle {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/first_index.h"
-#include "links/chunked_list.h"
+#include "core/chunked_list.h"
 #include "links/expanded_url.h"
 
 namespace brindle {

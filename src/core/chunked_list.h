@@ -49,9 +49,14 @@ public:
     template <typename... TArguments>
     T& emplace_back(TArguments&&... arguments) {
         if (Count == Capacity_Of(Chunks.size())) {
-            Chunks.reserve(Chunks.size() + 1);
-            Chunks.push_back(static_cast<T*>(
-                ::operator new(Chunk_Size(Chunks.size()) * sizeof(T), std::align_val_t(alignof(T)))));
+            T* const chunk = static_cast<T*>(
+                ::operator new(Chunk_Size(Chunks.size()) * sizeof(T), std::align_val_t(alignof(T))));
+            try {
+                Chunks.push_back(chunk);
+            } catch (...) {
+                ::operator delete(chunk, std::align_val_t(alignof(T)));
+                throw;
+            }
         }
         T* place = new (Place_Of(Count)) T(std::forward<TArguments>(arguments)...);
         ++Count;

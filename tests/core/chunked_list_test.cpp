@@ -1,4 +1,4 @@
-#include "links/chunked_list.h"
+#include "core/chunked_list.h"
 
 #include <gtest/gtest.h>
 
