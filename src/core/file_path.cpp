@@ -78,9 +78,10 @@ std::string Join_Path(std::string_view directory, std::string_view relative) {
     const bool dir_slash = directory.back() == Path_Separator;
     const bool rel_slash = !relative.empty() && relative.front() == Path_Separator;
     std::string result;
-    // Room for a default page name, so that a resolved link to a folder does
-    // not have to grow the text again.
-    result.reserve(directory.size() + relative.size() + 1 + Default_Page_Name.size());
+    // Room for the separator and for the spare character that normalising in
+    // place takes, and no more: every link of a page keeps its path, and a few
+    // bytes more would put many of them in the next size of allocation.
+    result.reserve(directory.size() + relative.size() + 2);
     result.append(directory);
     if (dir_slash && rel_slash)
         result.append(relative.substr(1));

@@ -1,9 +1,9 @@
 // An index of the items of a list by a text key, keeping for each distinct key
 // the first item that has it. The list holds the items; the index holds only
 // their places, in an open-addressing table of four bytes a slot, a power of
-// two in size and at most half full. A page's links and anchor names are kept
-// for as long as its site is shown, so this is much smaller than a hash node
-// per item. The hash and the equality decide what counts as the same key
+// two in size and at most three quarters full. A page's links and anchor names
+// are kept for as long as its site is shown, so this is much smaller than a
+// hash node per item. The hash and the equality decide what counts as the same key
 // (letter case, say); equal keys must hash alike.
 #pragma once
 
@@ -23,7 +23,7 @@ public:
     /// every i up to index.
     template <typename TKey_Of>
     void Add(std::size_t index, const TKey_Of& key_of) {
-        if ((Distinct + 1) * 2 > Slots.size()) Rebuild(std::max(First_Size, Slots.size() * 2), index, key_of);
+        if ((Distinct + 1) * 4 > Slots.size() * 3) Rebuild(std::max(First_Size, Slots.size() * 2), index, key_of);
         File(index, key_of);
     }
 
