@@ -515,7 +515,7 @@ void TSiteForm::closeEvent(QCloseEvent* event) {
     }
     bool close = true;
     try {
-        close = Confirm("Are you sure ?", "Close Site at " + Site_State->Root().Path + " ?");
+        close = Confirm("Are you sure ?", "Close Site at " + std::string(Site_State->Root().Path()) + " ?");
     } catch (const std::exception& error) {
         Report_Exception(error, Site_Area, Closing_Place, "Closing Site");
     }

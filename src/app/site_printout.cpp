@@ -32,7 +32,7 @@ void Print_Site(QPrinter& printer, const TSite_Exploration& site, const TOptions
 
 void Print_Site(QWidget* parent, const TSite_Exploration& site) {
     QPrinter printer(QPrinter::HighResolution);
-    const std::string report = Proposed_Report_Name(site.Root().Path);
+    const std::string report = Proposed_Report_Name(site.Root().Path());
     const std::string pdf = report.substr(0, report.size() - Report_Extension.size()) + "-site.pdf";
     Prepare_Printer(printer, Path_To_QString(pdf));
     QPrintDialog dialog(&printer, parent);

@@ -72,14 +72,14 @@ const TNode_Target* TNode_Pool::Intern(const TExpanded_URL& link) {
     const bool local_page = link.Is_Local_Page();
     const bool found = link.Is_Found();
     const std::string_view anchor = link.Anchor();
-    const std::size_t hash = Target_Hash(link.Path, anchor, link.Has_Anchor, local_page, found);
+    const std::size_t hash = Target_Hash(link.Path(), anchor, link.Has_Anchor, local_page, found);
     const auto same = [&](const TNode_Target& kept) {
-        return kept.Path == link.Path && kept.Anchor == anchor && kept.Has_Anchor == link.Has_Anchor &&
+        return kept.Path == link.Path() && kept.Anchor == anchor && kept.Has_Anchor == link.Has_Anchor &&
                kept.Local_Page == local_page && kept.Found == found;
     };
     if (const TNode_Target* known = Index.Find(hash, same)) return known;
     const TNode_Target* kept =
-        &Targets.emplace_back(TNode_Target{link.Path, std::string(anchor), link.Has_Anchor, local_page, found});
+        &Targets.emplace_back(TNode_Target{std::string(link.Path()), std::string(anchor), link.Has_Anchor, local_page, found});
     Index.Insert(hash, kept);
     return kept;
 }

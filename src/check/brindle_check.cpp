@@ -384,7 +384,7 @@ private:
             const TBroken_Link_Place place{page.Path, std::string(reference), missing.Start, missing.Finish,
                                            missing.Kind};
             if (Is_Message_Of(message, place) &&
-                Is_Ignored(TExpanded_URL(page.Path, reference, Site_Root).Path, reference))
+                Is_Ignored(TExpanded_URL(page.Path, reference, Site_Root).Path(), reference))
                 return true;
         }
         return false;

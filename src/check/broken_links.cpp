@@ -26,8 +26,8 @@ TNode_Icon Missing_Icon(const TExpanded_URL& link, TMissing_Kind kind) {
 }
 
 std::string Target_Of(const TExpanded_URL& link, TMissing_Kind kind) {
-    if (kind != TMissing_Kind::Anchor) return link.Path;
-    std::string target = link.Path;
+    std::string target(link.Path());
+    if (kind != TMissing_Kind::Anchor) return target;
     return target.append("#").append(link.Anchor());
 }
 
@@ -40,7 +40,7 @@ std::vector<TBroken_Link_Place> Page_Broken_Links(const THtml_Page& page, std::s
         const std::string_view reference = missing.Reference();
         if (ignored) {
             const TExpanded_URL link(page.Path, reference, site_root);
-            if (ignored(link.Path, reference)) continue;
+            if (ignored(link.Path(), reference)) continue;
         }
         places.push_back({page.Path, std::string(reference), missing.Start, missing.Finish, missing.Kind});
     }
@@ -57,7 +57,7 @@ std::vector<TBroken_Target> Broken_Targets(const TSite_Exploration& site, std::s
             // The link is resolved as the page's checks resolved it.
             const std::string_view reference = missing.Reference();
             const TExpanded_URL link(page.Path, reference, site_root);
-            if (ignored && ignored(link.Path, reference)) continue;
+            if (ignored && ignored(link.Path(), reference)) continue;
             std::string target = Target_Of(link, missing.Kind);
             auto [entry, added] = targets.try_emplace(target);
             if (added) {

@@ -325,8 +325,8 @@ std::string Too_Large_Reason(std::int64_t limit) {
                                                         : std::to_string(limit) + " bytes");
 }
 
-THtml_Page::THtml_Page(const TURL_File& source, const TInspection_Settings& settings)
-    : TURL_File(source.Path), Log(settings) {
+THtml_Page::THtml_Page(std::string_view path, const TInspection_Settings& settings)
+    : TURL_File(path), Log(settings) {
     Load(settings);
     if (Access_Failed) Log.Keep_Notice({std::string(File_Access_Caption), File_Access_Warning(*this)});
 }

@@ -81,11 +81,14 @@ inline constexpr std::string_view Not_Text_Reason = "not a text file (it holds a
 
 class THtml_Page : public TURL_File {
 public:
-    /// The page for the file that `source.Path` names, loaded and analysed.
-    /// When the facts of the file could not be read, its log keeps the notice
-    /// `File_Access_Caption` / `File_Access_Warning`. Does not throw for
-    /// a file that is missing, empty, unreadable or not text.
-    THtml_Page(const TURL_File& source, const TInspection_Settings& settings);
+    /// The page for the file that `path` names, loaded and analysed; the facts
+    /// of the file are read afresh. When they could not be read, its log
+    /// keeps the notice `File_Access_Caption` / `File_Access_Warning`. Does
+    /// not throw for a file that is missing, empty, unreadable or not text.
+    THtml_Page(std::string_view path, const TInspection_Settings& settings);
+    /// The page for the file that `source.Path` names, as above.
+    THtml_Page(const TURL_File& source, const TInspection_Settings& settings)
+        : THtml_Page(source.Path, settings) {}
     ~THtml_Page();
     THtml_Page(const THtml_Page&) = delete;
     THtml_Page& operator=(const THtml_Page&) = delete;

@@ -401,14 +401,16 @@ void Analyse_Tag(TPage_Analysis& page, THtml_Object& element, TText_Position sta
             const TExpanded_URL& link = page.Links.Add(page.Path, attribute.Value(), page.Settings.Site_Root);
             // A mail address names no file, so it is never missing.
             if (link.State == TURL_State::Missing && link.Scheme != TURL_Scheme::MAILTO)
-                page.Log.Log_Not_Found(link.HRef, from, to);
+                page.Log.Log_Not_Found(link.HRef(), from, to);
             // A name in another page is looked up once the walk has read that page.
             const std::string_view anchor = link.Anchor();
             if (page.Anchor_References != nullptr && link.Has_Anchor && !anchor.empty() &&
                 link.Location != TURL_Location::In_Page && link.Is_Local_Page())
-                page.Anchor_References->push_back({link.Path, std::string(anchor), link.HRef, from, to});
+                page.Anchor_References->push_back(
+                    {std::string(link.Path()), std::string(anchor), std::string(link.HRef()), from, to});
             if (page.In_Page_References != nullptr && link.Location == TURL_Location::In_Page && !anchor.empty())
-                page.In_Page_References->push_back({link.Path, std::string(anchor), link.HRef, from, to});
+                page.In_Page_References->push_back(
+                    {std::string(link.Path()), std::string(anchor), std::string(link.HRef()), from, to});
         } else if (attribute_id == Attribute_Name || attribute_id == Attribute_Element_Id) {
             // An ID on any element is a place a link can lead to, as a NAME is.
             page.Anchors.Add(std::string(attribute.Value()));

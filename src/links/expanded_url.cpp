@@ -1,6 +1,10 @@
 #include "links/expanded_url.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace brindle {
@@ -105,10 +109,13 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
     File_Kind = Scheme == TURL_Scheme::MAILTO ? TFile_Kind::Mail_Address : File_Kind_Of(text);
 
     if (Location == TURL_Location::In_Page) {
-        HRef = text;
         Has_Anchor = true;
-        static_cast<TURL_File&>(*this) = TURL_File(base_path);
+        const TURL_File page(base_path);
+        Exists = page.Exists;
+        Access_Failed = page.Access_Failed;
+        Size = page.Size;
         State = TURL_State::Found;
+        Set_Texts(page.Path, text);
         return;
     }
 
@@ -116,62 +123,108 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
     // name. A "?" before any "#" begins a query, which names a program's output
     // rather than a file, and the rest of the text (an anchor in that output
     // included) is dropped.
+    std::string_view href = text;
     std::string_view target = text;
     const auto hash = text.find('#');
     const auto query = text.find('?');
     const bool has_query = query < hash;
     if (has_query) {
         target = text.substr(0, query);
-        HRef = target;
+        href = target;
         if (File_Kind != TFile_Kind::Mail_Address) File_Kind = TFile_Kind::Other_File;
-    } else {
-        HRef = text;
-        if (hash != std::string_view::npos) {
-            target = text.substr(0, hash);
-            Has_Anchor = true;
-            if (File_Kind != TFile_Kind::Mail_Address) File_Kind = File_Kind_Of(target);
-        }
+    } else if (hash != std::string_view::npos) {
+        target = text.substr(0, hash);
+        Has_Anchor = true;
+        if (File_Kind != TFile_Kind::Mail_Address) File_Kind = File_Kind_Of(target);
     }
 
+    std::string path;
     switch (Location) {
         case TURL_Location::Scheme_URL:
-            Path = target;
+            path = target;
             State = TURL_State::Remote;
-            return;
+            break;
         case TURL_Location::Relative:
         case TURL_Location::Root_Relative: {
             const std::string_view from = Location == TURL_Location::Relative ? Directory_Of(base_path)
                                           : site_root.empty()                  ? Root_Of(base_path)
                                                                                : site_root;
             if (target.find('%') == std::string_view::npos) {
-                Look_Up(Resolve_Relative(from, target), has_query);
+                path = Look_Up(Resolve_Relative(from, target), has_query);
             } else if (Has_Unnameable_Escape(target)) {
-                Path = Resolve_Relative(from, target);
+                path = Resolve_Relative(from, target);
                 State = TURL_State::Missing;
             } else {
                 // The file is named by the text with its escapes decoded.
                 const std::string name = Percent_Decode(target);
                 if (!has_query && File_Kind != TFile_Kind::Mail_Address) File_Kind = File_Kind_Of(name);
-                Look_Up(Resolve_Relative(from, name), has_query);
+                path = Look_Up(Resolve_Relative(from, name), has_query);
             }
-            return;
+            break;
         }
         case TURL_Location::File_URL:
             if (auto local = Local_Path_Of_File_URL(target)) {
-                Look_Up(Resolve_Relative(Root_Of(*local), *local));
+                path = Look_Up(Resolve_Relative(Root_Of(*local), *local));
             } else {
                 // Another host's file, or a "file:" text without a path: it
                 // names nothing on this machine.
-                Path = target;
+                path = target;
                 State = TURL_State::Missing;
             }
-            return;
+            break;
         case TURL_Location::In_Page:
-            return;  // made above
+            break;  // made above
     }
+    Set_Texts(path, href);
 }
 
-void TExpanded_URL::Look_Up(std::string local, bool keep_kind) {
+TExpanded_URL::TExpanded_URL(const TExpanded_URL& other)
+    : Size(other.Size),
+      Exists(other.Exists),
+      Access_Failed(other.Access_Failed),
+      Scheme(other.Scheme),
+      Location(other.Location),
+      File_Kind(other.File_Kind),
+      State(other.State),
+      Has_Anchor(other.Has_Anchor),
+      Anchor_State(other.Anchor_State) {
+    Set_Texts(other.Path(), other.HRef());
+}
+
+TExpanded_URL& TExpanded_URL::operator=(const TExpanded_URL& other) {
+    if (this != &other) *this = TExpanded_URL(other);
+    return *this;
+}
+
+void TExpanded_URL::Set_Texts(std::string_view path, std::string_view href) {
+    const std::size_t size = path.size() + href.size();
+    if (path.size() > UINT32_MAX || href.size() > UINT32_MAX) throw std::length_error("link text too long");
+    std::unique_ptr<char[]> texts;
+    if (size > 0) {
+        texts = std::make_unique_for_overwrite<char[]>(size);
+        std::copy(path.begin(), path.end(), texts.get());
+        std::copy(href.begin(), href.end(), texts.get() + path.size());
+    }
+    // Only now: `path` or `href` may be views into the texts being replaced.
+    Texts = std::move(texts);
+    Path_Length = static_cast<std::uint32_t>(path.size());
+    HRef_Length = static_cast<std::uint32_t>(href.size());
+}
+
+void TExpanded_URL::Set_Facts(const TFile_Facts& facts) {
+    Exists = facts.Exists;
+    Access_Failed = facts.Access_Failed;
+    Size = facts.Size;
+}
+
+bool TExpanded_URL::Set_Extension(std::string_view extension) {
+    std::optional<std::string> renamed = Renamed_To_Extension(Path(), extension);
+    if (!renamed) return false;
+    if (*renamed != Path()) Set_Path(*renamed);
+    return true;
+}
+
+std::string TExpanded_URL::Look_Up(std::string local, bool keep_kind) {
     TFile_Facts facts = Read_File_Facts(local);
     const auto try_other_extension = [&] {
         if (facts.Exists || File_Kind != TFile_Kind::HTML_File) return;
@@ -196,16 +249,15 @@ void TExpanded_URL::Look_Up(std::string local, bool keep_kind) {
         facts = Read_File_Facts(local);
         try_other_extension();
     }
-    Path = std::move(local);
     Set_Facts(facts);
     State = facts.Exists ? TURL_State::Found : TURL_State::Missing;
+    return local;
 }
 
 TExpanded_URL TExpanded_URL::Create_Root(std::string_view path) {
     TExpanded_URL root;
     root.Scheme = TURL_Scheme::No_Scheme;
     root.Location = TURL_Location::File_URL;
-    root.HRef = path;
     root.Anchor_State = Anchor_Unchecked;
     std::string_view file = path;
     if (const auto hash = path.find('#'); hash != std::string_view::npos) {
@@ -213,8 +265,12 @@ TExpanded_URL TExpanded_URL::Create_Root(std::string_view path) {
         root.Has_Anchor = true;
     }
     root.File_Kind = File_Kind_Of(file);
-    static_cast<TURL_File&>(root) = TURL_File(Make_Absolute(file));
+    const TURL_File target(Make_Absolute(file));
+    root.Exists = target.Exists;
+    root.Access_Failed = target.Access_Failed;
+    root.Size = target.Size;
     root.State = root.Exists ? TURL_State::Found : TURL_State::Missing;
+    root.Set_Texts(target.Path, path);
     return root;
 }
 

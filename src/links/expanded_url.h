@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -125,10 +126,21 @@ TFile_Kind File_Kind_Of(std::string_view text);
 std::string Resolve_Relative(std::string_view directory, std::string_view relative);
 
 /// One link of a page, or the root of a site.
-class TExpanded_URL : public TURL_File {
+///
+/// A site holds hundreds of thousands of links, so a link keeps its two texts,
+/// the path and the text as written, in one allocation of their exact size,
+/// and only the facts about its target that a link is asked for: whether it is
+/// there and its size, not its date.
+class TExpanded_URL {
 public:
-    // The one-byte facts come first, in the room the record's own flags leave:
-    // a site holds hundreds of thousands of links, each a size class smaller so.
+    /// Size in bytes of the target; 0 unless `Exists`.
+    std::int64_t Size = 0;
+    // The one-byte facts come together, after the one eight-byte one.
+    /// The target named a regular file when the link was made.
+    bool Exists = false;
+    /// The file system could not be asked about the target; `Exists` is then
+    /// false.
+    bool Access_Failed = false;
     TURL_Scheme Scheme = TURL_Scheme::No_Scheme;
     TURL_Location Location = TURL_Location::Relative;
     TFile_Kind File_Kind = TFile_Kind::HTML_File;
@@ -138,10 +150,6 @@ public:
     /// `Anchor_Missing`, `Anchor_Unchecked` or `Anchor_Found`; set by the
     /// page once it has read all its anchor names.
     std::uint8_t Anchor_State = Anchor_Missing;
-
-    /// The link text as written, without leading and trailing spaces; for a
-    /// link with a query, only the part before the "?".
-    std::string HRef;
 
     /// An empty link.
     TExpanded_URL() = default;
@@ -157,10 +165,34 @@ public:
     /// `Missing`.
     TExpanded_URL(std::string_view base_path, std::string_view link_text, std::string_view site_root = {});
 
+    TExpanded_URL(const TExpanded_URL& other);
+    TExpanded_URL& operator=(const TExpanded_URL& other);
+    TExpanded_URL(TExpanded_URL&&) noexcept = default;
+    TExpanded_URL& operator=(TExpanded_URL&&) noexcept = default;
+    ~TExpanded_URL() = default;
+
     /// The root link of a site. `path` may end in "#" and an anchor name; a
     /// relative path is made absolute against the current working folder. An
     /// empty path gives an empty `Path` and the state `Missing`.
     static TExpanded_URL Create_Root(std::string_view path);
+
+    /// The full, normalised path of the target as written (letter case kept),
+    /// or, for an address that names no local file (a remote link), that
+    /// address as it is.
+    std::string_view Path() const { return {Texts.get(), Path_Length}; }
+
+    /// The link text as written, without leading and trailing spaces; for a
+    /// link with a query, only the part before the "?".
+    std::string_view HRef() const { return {Texts.get() + Path_Length, HRef_Length}; }
+
+    /// Gives the link the path `path`, as when its target was renamed.
+    void Set_Path(std::string_view path) { Set_Texts(path, HRef()); }
+
+    /// Renames the target to `Path` with its extension changed to `extension`,
+    /// as `TURL_File::Set_Extension` does: true when it needed no rename or
+    /// the rename succeeded (and `Path` is then the new name), false with
+    /// `Path` and the disk unchanged.
+    bool Set_Extension(std::string_view extension);
 
     /// An HTML file that was found.
     bool Is_Local_Page() const { return File_Kind == TFile_Kind::HTML_File && State == TURL_State::Found; }
@@ -170,10 +202,10 @@ public:
 
     /// The anchor name, without "#": what follows the first "#" of `HRef`
     /// when the link has an anchor, else empty. A view into `HRef`, kept
-    /// there rather than a second time: a page may hold a great many links.
+    /// there rather than a second time.
     std::string_view Anchor() const {
         if (!Has_Anchor) return {};
-        const std::string_view text = HRef;
+        const std::string_view text = HRef();
         const auto hash = text.find('#');
         return hash == std::string_view::npos ? std::string_view() : text.substr(hash + 1);
     }
@@ -181,8 +213,20 @@ public:
 private:
     /// Resolves `local` (absolute, normalised), looks it up, and for an HTML
     /// file that is missing tries the other HTML extension; a folder then
-    /// stands for its index page (a page unless `keep_kind`).
-    void Look_Up(std::string local, bool keep_kind = false);
+    /// stands for its index page (a page unless `keep_kind`). Gives the path
+    /// found and sets the facts.
+    std::string Look_Up(std::string local, bool keep_kind = false);
+
+    /// Sets the facts of the target from `facts`.
+    void Set_Facts(const TFile_Facts& facts);
+
+    /// Keeps `path` and `href` as the link's texts, in place of its own.
+    void Set_Texts(std::string_view path, std::string_view href);
+
+    /// `Path`, then `HRef`, without separator; null when both are empty.
+    std::unique_ptr<char[]> Texts;
+    std::uint32_t Path_Length = 0;
+    std::uint32_t HRef_Length = 0;
 };
 
 }  // namespace brindle

@@ -22,11 +22,17 @@ void TURL_File::Set_Facts(const TFile_Facts& facts) {
     Date = facts.Modified;
 }
 
+std::optional<std::string> Renamed_To_Extension(std::string_view path, std::string_view extension) {
+    if (Equal_Ignoring_Case(Extension_Of(path), extension)) return std::string(path);
+    std::string renamed = Change_Extension(path, extension);
+    if (!Is_Absolute(path) || !Rename_File_No_Replace(std::string(path), renamed)) return std::nullopt;
+    return renamed;
+}
+
 bool TURL_File::Set_Extension(std::string_view extension) {
-    if (Equal_Ignoring_Case(Extension_Of(Path), extension)) return true;
-    std::string renamed = Change_Extension(Path, extension);
-    if (!Is_Absolute(Path) || !Rename_File_No_Replace(Path, renamed)) return false;
-    Path = std::move(renamed);
+    std::optional<std::string> renamed = Renamed_To_Extension(Path, extension);
+    if (!renamed) return false;
+    Path = std::move(*renamed);
     return true;
 }
 

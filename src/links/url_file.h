@@ -1,8 +1,9 @@
 // The facts about one file that the exploration meets: its path, whether it
 // was there, its size and its modification time, as they stood when the record
-// was made. Links (`TExpanded_URL`) and pages derive from this record. It also
-// renames its file to another extension without ever replacing a file, and says
-// whether the file has changed on disk since.
+// was made. Pages derive from this record; a link (`TExpanded_URL`) keeps the
+// same facts but for the date. The record also renames its file to another
+// extension without ever replacing a file, and says whether the file has
+// changed on disk since.
 //
 // The record never shows anything to the user: when the file system refuses to
 // tell about a file, the record notes it (`Access_Failed`) and whoever shows
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,13 @@ protected:
     /// Sets every fact from `facts`.
     void Set_Facts(const TFile_Facts& facts);
 };
+
+/// Renames the file `path` to the same path with its extension changed to
+/// `extension` (".html", ".htm"; the "." included), never replacing a file.
+/// Gives the new path; `path` itself, with nothing done, when the extension
+/// already is `extension` without regard to case; nothing, with the disk
+/// unchanged, when `path` is not absolute or the rename failed.
+std::optional<std::string> Renamed_To_Extension(std::string_view path, std::string_view extension);
 
 /// The text of the warning for a record whose facts could not be read:
 /// "Brindle trapped an exception accessing " + path + " possibly due to

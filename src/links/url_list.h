@@ -53,7 +53,7 @@ private:
 
     /// The `HRef` of the i-th link.
     auto HRef_Of() const {
-        return [this](std::size_t i) { return std::string_view(Links[i].HRef); };
+        return [this](std::size_t i) { return std::string_view(Links[i].HRef()); };
     }
 
     TChunked_List<TExpanded_URL> Links;

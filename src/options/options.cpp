@@ -366,7 +366,7 @@ bool TOptions::Is_Ignored_Link(std::string_view path, std::string_view text) con
 
 bool TOptions::Is_Left_Out(const TExpanded_URL& link) const {
     const std::lock_guard<std::mutex> lock(Lock);
-    return Common_Link_Hidden(link.Path) || Matches_Any(Ignored_Patterns, link.Path, link.HRef);
+    return Common_Link_Hidden(link.Path()) || Matches_Any(Ignored_Patterns, link.Path(), link.HRef());
 }
 
 void TOptions::Set_Ignored_Links(std::vector<std::string> patterns) {

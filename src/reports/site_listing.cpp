@@ -26,15 +26,16 @@ public:
     }
 
     void Write_The_Web(std::size_t indent, const TExpanded_URL& link, int depth) {
-        if (Printed.contains(link.Path)) {
+        const std::string path(link.Path());
+        if (Printed.contains(path)) {
             if (Options.Show_Link(link) && !Options.Is_Left_Out(link))
                 Entry(Page_Node_Text(link, {}), link.State, true, indent);
             return;
         }
-        const int index = Pages.Index_Of(link.Path);
+        const int index = Pages.Index_Of(path);
         if (index < 0) throw EPrintFailure();
         const THtml_Page& page = Pages.Item(static_cast<std::size_t>(index));
-        Printed.insert(link.Path);
+        Printed.insert(path);
         Entry(Page_Node_Text(link, page.Title), link.State, false, indent);
         if (depth < 0) return;
 
@@ -53,7 +54,7 @@ public:
                 case TLink_Role::Skipped: break;
                 case TLink_Role::Page: Write_The_Web(indent + 1, target, depth - 1); break;
                 case TLink_Role::Anchor:
-                case TLink_Role::Leaf: Entry(target.HRef, target.State, false, indent + 1); break;
+                case TLink_Role::Leaf: Entry(std::string(target.HRef()), target.State, false, indent + 1); break;
             }
         }
     }
@@ -95,7 +96,7 @@ private:
 std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOptions& options,
                                       std::vector<TNotice>& notices) {
     TSite_Lister lister(site.Pages(), options);
-    lister.Header(site.Root().Path);
+    lister.Header(site.Root().Path());
     try {
         lister.Write_The_Web(0, site.Root(), options.Depth());
     } catch (const std::exception& error) {
@@ -107,7 +108,7 @@ std::vector<TPrint_Line> Site_Listing(const TSite_Exploration& site, const TOpti
 std::optional<std::vector<TPrint_Line>> Whole_Site_Listing(const TSite_Exploration& site,
                                                            const TOptions& options) {
     TSite_Lister lister(site.Pages(), options);
-    lister.Header(site.Root().Path);
+    lister.Header(site.Root().Path());
     try {
         lister.Write_The_Web(0, site.Root(), options.Depth());
     } catch (const EPrintFailure&) {

@@ -70,7 +70,7 @@ TNode_Icon Leaf_Node_Icon(const TExpanded_URL& link) {
 }
 
 std::string Page_Node_Text(const TExpanded_URL& link, std::string_view title) {
-    std::string text = link.HRef;
+    std::string text(link.HRef());
     if (!title.empty()) {
         text += " (";
         text += title;
@@ -91,7 +91,7 @@ TLink_Role Link_Role(const TURL_List& links, std::size_t index, const TOptions& 
     const TExpanded_URL& target = links.Item(index);
     if (options.Is_Left_Out(target)) return TLink_Role::Skipped;
     // Only the first link of the page with a given text counts.
-    if (links.IndexOf(target.HRef) != static_cast<int>(index)) return TLink_Role::Skipped;
+    if (links.IndexOf(target.HRef()) != static_cast<int>(index)) return TLink_Role::Skipped;
     switch (target.File_Kind) {
         case TFile_Kind::HTML_File:
             if (target.Has_Anchor && target.Location == TURL_Location::In_Page)
@@ -125,7 +125,7 @@ void TSite_Exploration::Set_Root(std::string_view path) {
 }
 
 std::string TSite_Exploration::Caption() const {
-    return Has_Root_Flag ? "Site View from " + Root_Link->Path : "Brindle - No Site open";
+    return Has_Root_Flag ? "Site View from " + std::string(Root_Link->Path()) : "Brindle - No Site open";
 }
 
 bool TSite_Exploration::Begin_Scan() {
@@ -150,19 +150,19 @@ std::vector<std::string> TSite_Exploration::Rename_Candidates(std::uint8_t renam
     std::vector<std::string> files;
     if (!Has_Root_Flag || rename_to > 1) return files;
     const std::string_view replaced = rename_to == 0 ? ".htm" : ".html";
-    const std::string folder(Directory_Of(Root_Link->Path));
-    const auto qualifies = [&](const TURL_File& file) {
-        return file.Exists && Equal_Ignoring_Case(Extension_Of(file.Path), replaced) &&
-               Lies_Within_Folder(file.Path, folder);
+    const std::string folder(Directory_Of(Root_Link->Path()));
+    const auto qualifies = [&](bool exists, std::string_view path) {
+        return exists && Equal_Ignoring_Case(Extension_Of(path), replaced) &&
+               Lies_Within_Folder(std::string(path), folder);
     };
     std::unordered_set<std::string> listed;
-    if (qualifies(*Root_Link)) {
-        files.push_back(Root_Link->Path);
-        listed.insert(Root_Link->Path);
+    if (qualifies(Root_Link->Exists, Root_Link->Path())) {
+        files.emplace_back(Root_Link->Path());
+        listed.emplace(Root_Link->Path());
     }
     for (std::size_t i = 0; i < Page_List.Count(); ++i) {
         const THtml_Page& page = Page_List.Item(i);
-        if (Visited.Contains(page.Path) && qualifies(page) && listed.insert(page.Path).second)
+        if (Visited.Contains(page.Path) && qualifies(page.Exists, page.Path) && listed.insert(page.Path).second)
             files.push_back(page.Path);
     }
     return files;
@@ -173,8 +173,9 @@ bool TSite_Exploration::Begin_Rename(std::uint8_t rename_to) {
     const std::vector<std::string> candidates = Rename_Candidates(rename_to);
     Rename_Plan = std::unordered_set<std::string>(candidates.begin(), candidates.end());
     // The walk renames the root's page too, and says so when it cannot.
-    if (Rename_Plan.contains(Root_Link->Path)) Root_Link->Set_Extension(rename_to == 0 ? ".html" : ".htm");
-    const std::string root = Root_Link->Path;
+    const std::string root_path(Root_Link->Path());
+    if (Rename_Plan.contains(root_path)) Root_Link->Set_Extension(rename_to == 0 ? ".html" : ".htm");
+    const std::string root(Root_Link->Path());
     Set_Renaming(rename_to);
     Drop_All_Pages();
     Set_Root(root);
@@ -184,15 +185,15 @@ bool TSite_Exploration::Begin_Rename(std::uint8_t rename_to) {
 std::unordered_map<std::string, std::string> TSite_Exploration::Follow_Renamed_Files() {
     if (Exploring() || Renamed_Files.empty()) return {};
     std::unordered_map<std::string, std::string> new_paths(Renamed_Files.begin(), Renamed_Files.end());
-    if (const auto renamed = new_paths.find(Root_Link->Path); renamed != new_paths.end())
-        Root_Link->Path = renamed->second;
+    if (const auto renamed = new_paths.find(std::string(Root_Link->Path())); renamed != new_paths.end())
+        Root_Link->Set_Path(renamed->second);
     for (std::size_t i = 0; i < Page_List.Count(); ++i) {
         TURL_List& links = Page_List.Item(i).Links;
         for (std::size_t k = 0; k < links.Count(); ++k) {
             TExpanded_URL& link = links.Item(k);
             if (link.State != TURL_State::Found) continue;
-            if (const auto renamed = new_paths.find(link.Path); renamed != new_paths.end())
-                link.Path = renamed->second;
+            if (const auto renamed = new_paths.find(std::string(link.Path())); renamed != new_paths.end())
+                link.Set_Path(renamed->second);
         }
     }
     Renamed_Files.clear();
@@ -274,7 +275,7 @@ THtml_Page& TSite_Exploration::Page_For(TExploration_Sink& sink, const TExpanded
     const auto tell = [&sink](const THtml_Page& page) {
         for (const TNotice& notice : page.Log.Notices()) sink.Notice(notice);
     };
-    const int index = Page_List.Index_Of(link.Path);
+    const int index = Page_List.Index_Of(link.Path());
     if (index >= 0) {
         THtml_Page& known = Page_List.Item(static_cast<std::size_t>(index));
         if (known.Links_Released) {
@@ -284,9 +285,9 @@ THtml_Page& TSite_Exploration::Page_For(TExploration_Sink& sink, const TExpanded
         }
         return known;
     }
-    std::unique_ptr<THtml_Page> page = Prefetch != nullptr ? Prefetch->Take(link.Path) : nullptr;
+    std::unique_ptr<THtml_Page> page = Prefetch != nullptr ? Prefetch->Take(std::string(link.Path())) : nullptr;
     if (!page) {
-        page = std::make_unique<THtml_Page>(link, settings);
+        page = std::make_unique<THtml_Page>(link.Path(), settings);
         page->Unload();
     }
     tell(*page);
@@ -363,10 +364,10 @@ bool TSite_Exploration::Deeper_Walk_Shows_More(std::string_view path, int depth)
     for (std::size_t k = 0; k < page.Links.Count(); ++k) {
         const TExpanded_URL& target = page.Links.Item(k);
         if (!target.Is_Local_Page()) continue;
-        const TWalk_Record* below = Visited.Find(target.Path);
+        const TWalk_Record* below = Visited.Find(target.Path());
         if (below == nullptr || !below->Cut) continue;
         below_cut = true;
-        if (Deeper_Walk_Shows_More(target.Path, depth - 1)) return true;
+        if (Deeper_Walk_Shows_More(target.Path(), depth - 1)) return true;
     }
     TWalk_Record* const settled = Visited.Find(path);
     // Nothing below it was cut short any more: no walk of it can show more.
@@ -380,19 +381,19 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
                                      TExpanded_URL& link, const TInspection_Settings& settings, int expand,
                                      int depth) {
     THtml_Page* walked_page = nullptr;
-    if (const TWalk_Record* const walked = Visited.Find(link.Path)) {
+    if (const TWalk_Record* const walked = Visited.Find(link.Path())) {
         // A page walked before is walked again only when more levels are
         // left now and the walk there was cut short for lack of them. Its
         // page is needed for that, and to look up a name the link leads to.
         if (walked->Cut || (link.Has_Anchor && link.Location != TURL_Location::In_Page)) {
-            const int index = Page_List.Index_Of(link.Path);
+            const int index = Page_List.Index_Of(link.Path());
             if (index >= 0) walked_page = &Page_List.Item(static_cast<std::size_t>(index));
         }
-        if (walked_page == nullptr || !Deeper_Walk_Shows_More(link.Path, depth)) {
-            const bool cut = Visited.Find(link.Path)->Cut;
+        if (walked_page == nullptr || !Deeper_Walk_Shows_More(link.Path(), depth)) {
+            const bool cut = Visited.Find(link.Path())->Cut;
             if (walked_page != nullptr) Judge_Anchor(link, *walked_page);
             if (options.Show_Link(link) && !options.Is_Left_Out(link))
-                sink.Add_Repeated_Node(parent, link, link.HRef, Page_Node_Icon(link, true), expand >= -1);
+                sink.Add_Repeated_Node(parent, link, std::string(link.HRef()), Page_Node_Icon(link, true), expand >= -1);
             return cut;
         }
     }
@@ -406,7 +407,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
         Last_Page_Time = std::chrono::steady_clock::now() - reading_began;
     }
     THtml_Page& page = *found_page;
-    const std::string walked_path = link.Path;
+    const std::string walked_path(link.Path());
     ++Walk_Count;
     Visited.Set(walked_path, {depth, false, 0, 0});
     if (Renaming && page.Exists && walked_page == nullptr && Rename_Plan.contains(page.Path)) {
@@ -437,10 +438,10 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
             std::vector<std::string> ahead;
             for (std::size_t k = 0; k < page.Links.Count(); ++k) {
                 const TExpanded_URL& target = page.Links.Item(k);
-                if (!target.Is_Local_Page() || Visited.Find(target.Path) != nullptr) continue;
+                if (!target.Is_Local_Page() || Visited.Find(target.Path()) != nullptr) continue;
                 if (Link_Role(page.Links, k, options) == TLink_Role::Page &&
-                    Page_List.Index_Of(target.Path) < 0)
-                    ahead.push_back(target.Path);
+                    Page_List.Index_Of(target.Path()) < 0)
+                    ahead.emplace_back(target.Path());
             }
             Prefetch->Request(ahead);
         }
@@ -451,7 +452,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
                 case TLink_Role::Skipped:
                     break;
                 case TLink_Role::Anchor:
-                    sink.Add_Anchor_Node(node, target, target.HRef, Anchor_Node_Icon(target), expand >= 0);
+                    sink.Add_Anchor_Node(node, target, std::string(target.HRef()), Anchor_Node_Icon(target), expand >= 0);
                     break;
                 case TLink_Role::Page:
                     if (Stop_Requested_Flag.load()) break;
@@ -460,7 +461,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
                         cut = true;
                     break;
                 case TLink_Role::Leaf:
-                    sink.Add_Leaf_Node(node, target, target.HRef, Leaf_Node_Icon(target), expand >= 0);
+                    sink.Add_Leaf_Node(node, target, std::string(target.HRef()), Leaf_Node_Icon(target), expand >= 0);
                     break;
             }
         }

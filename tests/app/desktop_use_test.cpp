@@ -165,7 +165,7 @@ TEST_F(Desktop_Use, Children_Open_At_Their_Size_Inside_The_Client_Area_Cascading
     TSiteForm* site = Explore(Small_Site(QStringLiteral("one")));
     auto* list = qobject_cast<TPageListForm*>(Frame->Find_Child_Window(TChild_Window_Kind::Page_List_Window));
     ASSERT_NE(list, nullptr);
-    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(site->Site().Root().Path), nullptr);
+    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(std::string(site->Site().Root().Path())), nullptr);
     ASSERT_NE(editor, nullptr);
 
     const QRect area = Area();
@@ -190,7 +190,7 @@ TEST_F(Desktop_Use, In_A_Small_Frame_Children_Take_The_Client_Area_At_Most) {
     Frame->resize(420, 330);
     Frame->show();
     TSiteForm* site = Explore(Small_Site(QStringLiteral("small")));
-    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(site->Site().Root().Path), nullptr);
+    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(std::string(site->Site().Root().Path())), nullptr);
     ASSERT_NE(editor, nullptr);
     const QRect area = Area();
     ASSERT_LT(area.width(), Opening_Size(TWindow_Kind::Editor).width());
@@ -302,7 +302,7 @@ void Expect_Split_Kept(TATEForm& editor, double ratio) {
 TEST_F(Desktop_Use, The_Editors_Split_Follows_Resize_Tile_And_Maximise) {
     Frame->show();
     TSiteForm* site = Explore(Small_Site(QStringLiteral("split")));
-    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(site->Site().Root().Path), nullptr);
+    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(std::string(site->Site().Root().Path())), nullptr);
     ASSERT_NE(editor, nullptr);
     QMdiSubWindow* window = Window_Of(editor);
     Expect_Split_Kept(*editor, 0.5);
@@ -361,7 +361,7 @@ TEST_F(Desktop_Use, The_Editors_Split_Follows_Resize_Tile_And_Maximise) {
 TEST_F(Desktop_Use, Commands_Show_The_Keys_Users_Expect) {
     Frame->show();
     TSiteForm* site = Explore(Small_Site(QStringLiteral("keys")));
-    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(site->Site().Root().Path), nullptr);
+    TATEForm* editor = Frame->Edit_Page(QString::fromStdString(std::string(site->Site().Root().Path())), nullptr);
     ASSERT_NE(editor, nullptr);
     const auto key = [](QAction* action) { return action->shortcut().toString(QKeySequence::PortableText); };
     EXPECT_EQ(key(Frame->Menu_Action(TFrame_Command::Open_Site)), "Ctrl+O");
@@ -380,7 +380,7 @@ TEST_F(Desktop_Use, The_Keys_Act_On_The_Active_Window) {
     Frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
     TSiteForm* site = Explore(Small_Site(QStringLiteral("act")));
-    const QString root = QString::fromStdString(site->Site().Root().Path);
+    const QString root = QString::fromStdString(std::string(site->Site().Root().Path()));
     TATEForm* editor = Frame->Edit_Page(root, nullptr);
     ASSERT_NE(editor, nullptr);
     editor->Editor()->setFocus();

@@ -240,7 +240,7 @@ TEST(Html_Page, Keeps_Each_Of_Many_Broken_Links_Once_In_Page_Order_After_Its_Lin
     const auto page = Open_Page(temp.Write("a.htm", text));
     ASSERT_EQ(page->Links.Count(), static_cast<std::size_t>(Count));
     for (const int i : {0, 1, 1000, Count - 1})
-        EXPECT_EQ(page->Links.Item(static_cast<std::size_t>(i)).HRef, target_of(i));
+        EXPECT_EQ(page->Links.Item(static_cast<std::size_t>(i)).HRef(), target_of(i));
     const auto check = [&] {
         const auto& missing = page->Log.Missing_References();
         ASSERT_EQ(missing.size(), expected.size());
@@ -381,13 +381,13 @@ TEST(Html_Page, Collects_Links_And_Runs_The_Links_Pass) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].href);
         const TExpanded_URL& link = page->Links.Item(i);
-        EXPECT_EQ(link.HRef, expected[i].href);
+        EXPECT_EQ(link.HRef(), expected[i].href);
         EXPECT_EQ(link.State, expected[i].state);
         EXPECT_EQ(link.Anchor_State, expected[i].anchor_state);
     }
-    EXPECT_EQ(page->Links.Item(3).Path, temp.Path("site/page.html"));  // the other extension was found
+    EXPECT_EQ(page->Links.Item(3).Path(), temp.Path("site/page.html"));  // the other extension was found
     EXPECT_EQ(page->Links.Item(6).File_Kind, TFile_Kind::Other_File);
-    EXPECT_EQ(page->Links.Item(4).Path, path);
+    EXPECT_EQ(page->Links.Item(4).Path(), path);
     ASSERT_EQ(page->Anchors.Count(), 1u);
     EXPECT_EQ(page->Anchors.Item(0), "top");
 
@@ -499,7 +499,7 @@ TEST(Html_Page, Unload_Keeps_Links_And_Anchors) {
     page->Unload();
     ASSERT_EQ(page->Links.Count(), 1u);
     EXPECT_EQ(&page->Links.Item(0), link);
-    EXPECT_EQ(link->HRef, "b.htm");
+    EXPECT_EQ(link->HRef(), "b.htm");
     EXPECT_EQ(page->Anchors.Count(), 1u);
 }
 

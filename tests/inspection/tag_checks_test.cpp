@@ -72,7 +72,7 @@ struct TChecked_Fragment {
     }
     std::vector<std::string> Link_Rows() const {
         std::vector<std::string> rows;
-        for (std::size_t i = 0; i < Links.Count(); ++i) rows.push_back(Links.Item(i).HRef);
+        for (std::size_t i = 0; i < Links.Count(); ++i) rows.emplace_back(Links.Item(i).HRef());
         return rows;
     }
     std::vector<std::string> Anchor_Rows() const { return {Anchors.begin(), Anchors.end()}; }
@@ -374,7 +374,7 @@ TEST(Analyse_Tag, Reports_Missing_Link_Targets_Only_When_Asked) {
         fragment.Check_Start_Tags();
         EXPECT_EQ(fragment.Link_Rows(), (TRows{"there.htm", "nofile.htm", "mailto:x@y", "#top"}));
         EXPECT_EQ(fragment.Links.Item(0).State, TURL_State::Found);
-        EXPECT_EQ(fragment.Links.Item(1).Path, fragment.Folder.Path("nofile.htm"));
+        EXPECT_EQ(fragment.Links.Item(1).Path(), fragment.Folder.Path("nofile.htm"));
         if (broken_links_on)
             EXPECT_EQ(fragment.Log_Rows(), (TRows{"[1:1-1:19] URL Not Found: URL \"nofile.htm\""}));
         else

@@ -264,12 +264,12 @@ TEST_F(Expanded_URL, Classifies_Resolves_And_Checks_Links) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Temp.Expand(c.text));
         const TExpanded_URL link = Link(c.base, c.text);
-        EXPECT_EQ(link.HRef, Temp.Expand(c.href));
+        EXPECT_EQ(link.HRef(), Temp.Expand(c.href));
         EXPECT_EQ(link.Scheme, c.scheme);
         EXPECT_EQ(link.Location, c.location);
         EXPECT_EQ(link.File_Kind, c.kind);
         EXPECT_EQ(link.State, c.state);
-        EXPECT_EQ(link.Path, Temp.Expand(c.path));
+        EXPECT_EQ(link.Path(), Temp.Expand(c.path));
         EXPECT_EQ(link.Has_Anchor, c.anchor != nullptr);
         EXPECT_EQ(link.Anchor(), c.anchor ? c.anchor : "");
         EXPECT_EQ(link.Anchor_State, Anchor_Missing);
@@ -283,10 +283,10 @@ TEST_F(Expanded_URL, Records_The_Facts_Of_The_Found_File) {
     Temp.Write("site/big.gif", std::string(1000, 'g'));
     const TExpanded_URL link = Link("site/index.htm", "big.gif");
     EXPECT_EQ(link.Size, 1000);
-    EXPECT_EQ(link.Date, Read_File_Facts(Temp.Path("site/big.gif")).Modified);
+    EXPECT_TRUE(link.Exists);
     const TExpanded_URL missing = Link("site/index.htm", "none.gif");
     EXPECT_EQ(missing.Size, 0);
-    EXPECT_EQ(missing.Date, TFile_Time{});
+    EXPECT_FALSE(missing.Exists);
 }
 
 TEST_F(Expanded_URL, Gives_One_Path_To_Every_Spelling_Of_A_File) {
@@ -295,7 +295,7 @@ TEST_F(Expanded_URL, Gives_One_Path_To_Every_Spelling_Of_A_File) {
           "{T}/site/page.htm", "{T}//site/./page.htm", "file://{T}/site/./page.htm", "page.html"}) {
         SCOPED_TRACE(std::string(text));
         const TExpanded_URL link = Link("site/index.htm", text);
-        EXPECT_EQ(link.Path, Temp.Path("site/page.htm"));
+        EXPECT_EQ(link.Path(), Temp.Path("site/page.htm"));
         EXPECT_EQ(link.State, Found);
     }
 }
@@ -323,8 +323,8 @@ TEST_F(Expanded_URL, Handles_Long_Texts_And_Climbs_Above_The_Root) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 100));
         const TExpanded_URL link = Link("site/index.htm", c.text);
-        EXPECT_EQ(link.HRef, c.text);
-        EXPECT_EQ(link.Path, c.path);
+        EXPECT_EQ(link.HRef(), c.text);
+        EXPECT_EQ(link.Path(), c.path);
         EXPECT_EQ(link.State, c.state);
         EXPECT_FALSE(link.Access_Failed);
     }
@@ -357,8 +357,8 @@ TEST_F(Expanded_URL, Makes_The_Root_Of_A_Site) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const TExpanded_URL root = TExpanded_URL::Create_Root(c.path);
-        EXPECT_EQ(root.HRef, c.path);
-        EXPECT_EQ(root.Path, c.expected_path);
+        EXPECT_EQ(root.HRef(), c.path);
+        EXPECT_EQ(root.Path(), c.expected_path);
         EXPECT_EQ(root.Scheme, No_Scheme);
         EXPECT_EQ(root.Location, File_URL);
         EXPECT_EQ(root.File_Kind, c.kind);
@@ -372,14 +372,38 @@ TEST_F(Expanded_URL, Makes_The_Root_Of_A_Site) {
 TEST_F(Expanded_URL, Follows_Its_File_When_The_Extension_Changes) {
     TExpanded_URL root = TExpanded_URL::Create_Root(Temp.Path("site/page.htm"));
     EXPECT_TRUE(root.Set_Extension(".html"));
-    EXPECT_EQ(root.Path, Temp.Path("site/page.html"));
+    EXPECT_EQ(root.Path(), Temp.Path("site/page.html"));
     // The old link text still finds the renamed page.
-    EXPECT_EQ(Link("site/index.htm", "page.htm").Path, Temp.Path("site/page.html"));
+    EXPECT_EQ(Link("site/index.htm", "page.htm").Path(), Temp.Path("site/page.html"));
     // Back again is refused while another file holds the name.
     Temp.Write("site/page.htm", "newcomer");
     EXPECT_FALSE(root.Set_Extension(".htm"));
-    EXPECT_EQ(root.Path, Temp.Path("site/page.html"));
+    EXPECT_EQ(root.Path(), Temp.Path("site/page.html"));
     EXPECT_EQ(Temp.Read("site/page.htm"), "newcomer");
+}
+
+TEST_F(Expanded_URL, Keeps_Its_Own_Texts_Through_Copies_And_New_Paths) {
+    const TExpanded_URL original = Link("site/index.htm", "page.htm#top");
+    TExpanded_URL copy = original;
+    copy.Set_Path(Temp.Path("site/moved.html"));
+    EXPECT_EQ(copy.Path(), Temp.Path("site/moved.html"));
+    EXPECT_EQ(copy.HRef(), "page.htm#top") << "a new path keeps the text as written";
+    EXPECT_EQ(copy.Anchor(), "top");
+    EXPECT_EQ(original.Path(), Temp.Path("site/page.htm")) << "the copy has texts of its own";
+
+    TExpanded_URL assigned;
+    assigned = copy;
+    const TExpanded_URL& same = assigned;
+    assigned = same;
+    EXPECT_EQ(assigned.Path(), copy.Path());
+    EXPECT_EQ(assigned.HRef(), copy.HRef());
+
+    const TExpanded_URL moved = std::move(copy);
+    EXPECT_EQ(moved.HRef(), "page.htm#top");
+    const TExpanded_URL empty;
+    EXPECT_EQ(empty.Path(), "");
+    EXPECT_EQ(empty.HRef(), "");
+    EXPECT_EQ(TExpanded_URL(empty).Path(), "");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(URL_List, Keeps_Links_In_Page_Order_With_Duplicates) {
     const TURL_List list = List_Of({"a.htm", "b.gif", "a.htm", "#top", "mailto:me@example.com"});
     ASSERT_EQ(list.Count(), 5u);
     const char* expected[] = {"a.htm", "b.gif", "a.htm", "#top", "mailto:me@example.com"};
-    for (std::size_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i).HRef, expected[i]);
+    for (std::size_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i).HRef(), expected[i]);
     EXPECT_THROW(list.Item(5), std::out_of_range);
 }
 

@@ -415,9 +415,8 @@ TEST_F(Options_Test, Show_Link_Follows_The_View_Boxes) {
 }
 
 TEST_F(Options_Test, Ignored_And_Hidden_Common_Links_Are_Left_Out) {
-    TExpanded_URL link;
-    link.Path = "/site/archive/old.html";
-    link.HRef = "archive/old.html";
+    TExpanded_URL link("/site/index.html", "archive/old.html");
+    ASSERT_EQ(link.Path(), "/site/archive/old.html");
     EXPECT_FALSE(options.Is_Left_Out(link)) << "nothing is ignored until asked";
     options.Set_Ignored_Links({"*.zip", "archive/*"});
     EXPECT_TRUE(options.Is_Left_Out(link)) << "by the link text";
@@ -426,8 +425,7 @@ TEST_F(Options_Test, Ignored_And_Hidden_Common_Links_Are_Left_Out) {
     EXPECT_FALSE(options.Options_Changed()) << "ignored links are never saved";
 
     options.Set_Ignored_Links({});
-    link.Path = "/site/top.html";
-    link.HRef = "top.html";
+    link = TExpanded_URL("/site/index.html", "top.html");
     options.Add_Common_Link("/site/top.html");
     EXPECT_FALSE(options.Is_Left_Out(link));
     options.Set_Checked(B::HideCommonLinks, true);

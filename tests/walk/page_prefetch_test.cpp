@@ -39,7 +39,7 @@ Rows Page_Rows(const THtml_Page& page) {
     }
     for (std::size_t i = 0; i < page.Links.Count(); ++i) {
         const TExpanded_URL& link = page.Links.Item(i);
-        rows.push_back("  -> " + link.HRef + " " + link.Path + " " + std::to_string(static_cast<int>(link.State)) +
+        rows.push_back("  -> " + std::string(link.HRef()) + " " + std::string(link.Path()) + " " + std::to_string(static_cast<int>(link.State)) +
                        std::to_string(static_cast<int>(link.Anchor_State)));
     }
     return rows;

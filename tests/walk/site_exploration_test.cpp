@@ -331,7 +331,7 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_The_Walked_Page_Files_Both_Ways) {
     EXPECT_EQ(Site.Rename_Candidates(0), (std::vector<std::string>{root, Folder.Path("a.htm")}));
     ASSERT_TRUE(Site.Begin_Rename(0));
     // The root is renamed at once; the pages are all read again.
-    EXPECT_EQ(Site.Root().Path, Folder.Path("index.html"));
+    EXPECT_EQ(Site.Root().Path(), Folder.Path("index.html"));
     EXPECT_EQ(Site.Pages().Count(), 0u);
     const std::string new_root = Folder.Path("index.html");
     // The links keep their old names and are still found; a page met by its
@@ -349,10 +349,10 @@ TEST_F(Site_Exploration, A_Rename_Run_Renames_The_Walked_Page_Files_Both_Ways) {
     EXPECT_EQ(Site.Pages().Index_Of(Folder.Path("a.htm")), -1);
     // Once the run has ended the links name the files as they are now.
     const THtml_Page& home = Site.Pages().Item(static_cast<std::size_t>(Site.Pages().Index_Of(new_root)));
-    EXPECT_EQ(home.Links.Item(0).Path, Folder.Path("a.htm"));
+    EXPECT_EQ(home.Links.Item(0).Path(), Folder.Path("a.htm"));
     Site.Follow_Renamed_Files();
     std::vector<std::string> paths;
-    for (std::size_t k = 0; k < home.Links.Count(); ++k) paths.push_back(home.Links.Item(k).Path);
+    for (std::size_t k = 0; k < home.Links.Count(); ++k) paths.emplace_back(home.Links.Item(k).Path());
     EXPECT_EQ(paths, (std::vector<std::string>{Folder.Path("a.html"), Folder.Path("c.html"),
                                                Folder.Path("sub/b"), Folder.Path("pic.gif")}));
 
@@ -398,7 +398,7 @@ TEST_F(Site_Exploration, A_Rename_Onto_A_Name_In_Use_Is_Refused_And_Both_Files_S
     ASSERT_TRUE(Site.Begin_Rename(0));
     // The root keeps its name without a word; the walk then says it could
     // not rename it, and the same for the other page.
-    EXPECT_EQ(Site.Root().Path, root);
+    EXPECT_EQ(Site.Root().Path(), root);
     EXPECT_TRUE(Sink.Notices.empty());
     Explore_Again();
     const auto messages = Sink.Notices;
