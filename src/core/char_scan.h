@@ -1,7 +1,7 @@
 // Scans of a run of bytes for the first one that matters: one byte or either
 // of two with memchr, a set of bytes with a table. The tokenizer, the
 // attribute scan and the path rules pass over the bytes that change nothing
-// with these.
+// with these. Trimming the spaces around a name or a link text is here too.
 #pragma once
 
 #include <array>
@@ -21,6 +21,15 @@ constexpr TChar_Table Char_Table(std::string_view chars, bool listed = true) {
     table.fill(!listed);
     for (char c : chars) table[static_cast<unsigned char>(c)] = listed;
     return table;
+}
+
+/// `text` without its leading and trailing space characters (code 32 only).
+constexpr std::string_view Trim_Spaces(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
 }
 
 /// The first c in [from, stop), or stop.

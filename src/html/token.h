@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/char_scan.h"
 #include "core/exceptions.h"
 #include "core/extended_string_list.h"
 #include "core/text_position.h"
@@ -327,14 +328,6 @@ private:
     static std::size_t Name_Column(const TToken& token) {
         return static_cast<std::size_t>(token.Start.Column) - 1 +
                (token.Token_Type() == TToken_Type::End_Tag ? 2 : 1);
-    }
-
-    static constexpr std::string_view Trim_Spaces(std::string_view text) {
-        std::size_t first = 0;
-        std::size_t end = text.size();
-        while (first < end && text[first] == ' ') ++first;
-        while (end > first && text[end - 1] == ' ') --end;
-        return text.substr(first, end - first);
     }
 
     /// name, naming element id, is a view of the lines right where the

@@ -32,13 +32,6 @@ constexpr std::string_view Long_Html_Extension = ".html";
 
 }  // namespace
 
-std::string_view Trim_Spaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 TURL_Scheme Scheme_Of(std::string_view text) {
     const std::string_view head = text.substr(0, std::min(text.size(), Scheme_Prefix_Limit));
     // Every prefix ends with ":", which most links (relative ones) lack.

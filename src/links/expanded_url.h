@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/char_scan.h"
 #include "links/url_file.h"
 
 namespace brindle {
@@ -100,9 +101,6 @@ constexpr bool Scheme_Table_Is_Sound() {
 }
 }  // namespace detail
 static_assert(detail::Scheme_Table_Is_Sound(), "scheme prefixes are upper-case letters ending in ':'");
-
-/// `text` without its leading and trailing space characters (code 32 only).
-std::string_view Trim_Spaces(std::string_view text);
 
 /// The scheme `text` begins with, compared without regard to case.
 TURL_Scheme Scheme_Of(std::string_view text);

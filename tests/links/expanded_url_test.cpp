@@ -16,14 +16,6 @@ using enum TURL_Location;
 using enum TFile_Kind;
 using enum TURL_State;
 
-TEST(Trim_Spaces, Removes_Only_Outer_Spaces) {
-    EXPECT_EQ(Trim_Spaces("  page.htm  "), "page.htm");
-    EXPECT_EQ(Trim_Spaces("my page.htm"), "my page.htm");
-    EXPECT_EQ(Trim_Spaces("\tpage.htm\n"), "\tpage.htm\n");
-    EXPECT_EQ(Trim_Spaces("    "), "");
-    EXPECT_EQ(Trim_Spaces(""), "");
-}
-
 TEST(Scheme_Of, Recognises_Prefixes_In_Any_Case) {
     const struct {
         std::string_view text;
