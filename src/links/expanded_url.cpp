@@ -1,10 +1,7 @@
 #include "links/expanded_url.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace brindle {
@@ -108,7 +105,7 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
         Access_Failed = page.Access_Failed;
         Size = page.Size;
         State = TURL_State::Found;
-        Set_Texts(page.Path, text);
+        Texts = TText_Pair(page.Path, text);
         return;
     }
 
@@ -168,40 +165,7 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
         case TURL_Location::In_Page:
             break;  // made above
     }
-    Set_Texts(path, href);
-}
-
-TExpanded_URL::TExpanded_URL(const TExpanded_URL& other)
-    : Size(other.Size),
-      Exists(other.Exists),
-      Access_Failed(other.Access_Failed),
-      Scheme(other.Scheme),
-      Location(other.Location),
-      File_Kind(other.File_Kind),
-      State(other.State),
-      Has_Anchor(other.Has_Anchor),
-      Anchor_State(other.Anchor_State) {
-    Set_Texts(other.Path(), other.HRef());
-}
-
-TExpanded_URL& TExpanded_URL::operator=(const TExpanded_URL& other) {
-    if (this != &other) *this = TExpanded_URL(other);
-    return *this;
-}
-
-void TExpanded_URL::Set_Texts(std::string_view path, std::string_view href) {
-    const std::size_t size = path.size() + href.size();
-    if (path.size() > UINT32_MAX || href.size() > UINT32_MAX) throw std::length_error("link text too long");
-    std::unique_ptr<char[]> texts;
-    if (size > 0) {
-        texts = std::make_unique_for_overwrite<char[]>(size);
-        std::copy(path.begin(), path.end(), texts.get());
-        std::copy(href.begin(), href.end(), texts.get() + path.size());
-    }
-    // Only now: `path` or `href` may be views into the texts being replaced.
-    Texts = std::move(texts);
-    Path_Length = static_cast<std::uint32_t>(path.size());
-    HRef_Length = static_cast<std::uint32_t>(href.size());
+    Texts = TText_Pair(path, href);
 }
 
 void TExpanded_URL::Set_Facts(const TFile_Facts& facts) {
@@ -263,7 +227,7 @@ TExpanded_URL TExpanded_URL::Create_Root(std::string_view path) {
     root.Access_Failed = target.Access_Failed;
     root.Size = target.Size;
     root.State = root.Exists ? TURL_State::Found : TURL_State::Missing;
-    root.Set_Texts(target.Path, path);
+    root.Texts = TText_Pair(target.Path, path);
     return root;
 }
 

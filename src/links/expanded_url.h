@@ -10,11 +10,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/char_scan.h"
+#include "core/text_pair.h"
 #include "links/url_file.h"
 
 namespace brindle {
@@ -163,12 +163,6 @@ public:
     /// `Missing`.
     TExpanded_URL(std::string_view base_path, std::string_view link_text, std::string_view site_root = {});
 
-    TExpanded_URL(const TExpanded_URL& other);
-    TExpanded_URL& operator=(const TExpanded_URL& other);
-    TExpanded_URL(TExpanded_URL&&) noexcept = default;
-    TExpanded_URL& operator=(TExpanded_URL&&) noexcept = default;
-    ~TExpanded_URL() = default;
-
     /// The root link of a site. `path` may end in "#" and an anchor name; a
     /// relative path is made absolute against the current working folder. An
     /// empty path gives an empty `Path` and the state `Missing`.
@@ -177,14 +171,14 @@ public:
     /// The full, normalised path of the target as written (letter case kept),
     /// or, for an address that names no local file (a remote link), that
     /// address as it is.
-    std::string_view Path() const { return {Texts.get(), Path_Length}; }
+    std::string_view Path() const { return Texts.First(); }
 
     /// The link text as written, without leading and trailing spaces; for a
     /// link with a query, only the part before the "?".
-    std::string_view HRef() const { return {Texts.get() + Path_Length, HRef_Length}; }
+    std::string_view HRef() const { return Texts.Second(); }
 
     /// Gives the link the path `path`, as when its target was renamed.
-    void Set_Path(std::string_view path) { Set_Texts(path, HRef()); }
+    void Set_Path(std::string_view path) { Texts = TText_Pair(path, HRef()); }
 
     /// Renames the target to `Path` with its extension changed to `extension`,
     /// as `TURL_File::Set_Extension` does: true when it needed no rename or
@@ -218,13 +212,8 @@ private:
     /// Sets the facts of the target from `facts`.
     void Set_Facts(const TFile_Facts& facts);
 
-    /// Keeps `path` and `href` as the link's texts, in place of its own.
-    void Set_Texts(std::string_view path, std::string_view href);
-
-    /// `Path`, then `HRef`, without separator; null when both are empty.
-    std::unique_ptr<char[]> Texts;
-    std::uint32_t Path_Length = 0;
-    std::uint32_t HRef_Length = 0;
+    /// `Path`, then `HRef`.
+    TText_Pair Texts;
 };
 
 }  // namespace brindle

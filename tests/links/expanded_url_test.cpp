@@ -398,5 +398,16 @@ TEST_F(Expanded_URL, Keeps_Its_Own_Texts_Through_Copies_And_New_Paths) {
     EXPECT_EQ(TExpanded_URL(empty).Path(), "");
 }
 
+TEST_F(Expanded_URL, Keeps_Its_Text_As_Written_Through_Copies_And_New_Paths) {
+    const TExpanded_URL original = Link("site/index.htm", "page.htm#top");
+    TExpanded_URL copy = original;
+    copy.Set_Path(Temp.Path("site/moved.html"));
+    EXPECT_EQ(copy.Path(), Temp.Path("site/moved.html"));
+    EXPECT_EQ(copy.HRef(), "page.htm#top");
+    EXPECT_EQ(copy.Anchor(), "top");
+    EXPECT_EQ(original.Path(), Temp.Path("site/page.htm")) << "the copy has texts of its own";
+    EXPECT_EQ(TExpanded_URL().Path(), "");
+}
+
 }  // namespace
 }  // namespace brindle
