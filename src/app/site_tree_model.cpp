@@ -78,8 +78,8 @@ const TNode_Target* TNode_Pool::Intern(const TExpanded_URL& link) {
                kept.Local_Page == local_page && kept.Found == found;
     };
     if (const TNode_Target* known = Index.Find(hash, same)) return known;
-    const TNode_Target* kept =
-        &Targets.emplace_back(TNode_Target{std::string(link.Path()), std::string(anchor), link.Has_Anchor, local_page, found});
+    const TNode_Target* kept = &Targets.emplace_back(
+        TNode_Target{std::string(link.Path()), std::string(anchor), link.Has_Anchor, local_page, found});
     Index.Insert(hash, kept);
     return kept;
 }

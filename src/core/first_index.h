@@ -3,8 +3,8 @@
 // their places, in an open-addressing table of four bytes a slot, a power of
 // two in size and at most three quarters full. A page's links and anchor names
 // are kept for as long as its site is shown, so this is much smaller than a
-// hash node per item. The hash and the equality decide what counts as the same key
-// (letter case, say); equal keys must hash alike.
+// hash node per item. The hash and the equality decide what counts as the
+// same key (letter case, say); equal keys must hash alike.
 #pragma once
 
 #include <algorithm>

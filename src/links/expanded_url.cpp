@@ -101,9 +101,7 @@ TExpanded_URL::TExpanded_URL(std::string_view base_path, std::string_view link_t
     if (Location == TURL_Location::In_Page) {
         Has_Anchor = true;
         const TURL_File page(base_path);
-        Exists = page.Exists;
-        Access_Failed = page.Access_Failed;
-        Size = page.Size;
+        Take_Facts(page);
         State = TURL_State::Found;
         Texts = TText_Pair(page.Path, text);
         return;
@@ -174,6 +172,12 @@ void TExpanded_URL::Set_Facts(const TFile_Facts& facts) {
     Size = facts.Size;
 }
 
+void TExpanded_URL::Take_Facts(const TURL_File& file) {
+    Exists = file.Exists;
+    Access_Failed = file.Access_Failed;
+    Size = file.Size;
+}
+
 bool TExpanded_URL::Set_Extension(std::string_view extension) {
     std::optional<std::string> renamed = Renamed_To_Extension(Path(), extension);
     if (!renamed) return false;
@@ -223,9 +227,7 @@ TExpanded_URL TExpanded_URL::Create_Root(std::string_view path) {
     }
     root.File_Kind = File_Kind_Of(file);
     const TURL_File target(Make_Absolute(file));
-    root.Exists = target.Exists;
-    root.Access_Failed = target.Access_Failed;
-    root.Size = target.Size;
+    root.Take_Facts(target);
     root.State = root.Exists ? TURL_State::Found : TURL_State::Missing;
     root.Texts = TText_Pair(target.Path, path);
     return root;

@@ -209,8 +209,9 @@ private:
     /// found and sets the facts.
     std::string Look_Up(std::string local, bool keep_kind = false);
 
-    /// Sets the facts of the target from `facts`.
+    /// Sets the facts of the target from `facts`, or from those of `file`.
     void Set_Facts(const TFile_Facts& facts);
+    void Take_Facts(const TURL_File& file);
 
     /// `Path`, then `HRef`.
     TText_Pair Texts;
