@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     links.Add(TExpanded_URL(base, text));
     links.Add(TExpanded_URL("/" + std::string(base), text));
     links.Add(TExpanded_URL::Create_Root(text));
-    if (links.IndexOf(links.Item(0).HRef) != 0) __builtin_trap();
+    if (links.IndexOf(links.Item(0).HRef()) != 0) __builtin_trap();
     return 0;
 }
