@@ -51,7 +51,7 @@ void TWindow_Sink::Post_Batch(TSite_Tree_Nodes batch, const QString& walked) {
         Qt::QueuedConnection);
 }
 
-TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                TNode_Icon icon, bool visible) {
     TSite_Tree_Node* node = Pool->Make_Node();
     node->Text = Pool->Intern_Text(text);
@@ -67,21 +67,21 @@ TNode_Handle TWindow_Sink::Add(TNode_Handle parent, const TExpanded_URL& link, c
 }
 
 TNode_Handle TWindow_Sink::Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link,
-                                         const std::string& text, TNode_Icon icon, bool visible) {
+                                         std::string_view text, TNode_Icon icon, bool visible) {
     return Add(parent, link, text, icon, visible);
 }
 
-void TWindow_Sink::Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+void TWindow_Sink::Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                      TNode_Icon icon, bool visible) {
     Add(parent, link, text, icon, visible);
 }
 
-void TWindow_Sink::Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+void TWindow_Sink::Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                    TNode_Icon icon, bool visible) {
     Add(parent, link, text, icon, visible);
 }
 
-void TWindow_Sink::Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+void TWindow_Sink::Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                  TNode_Icon icon, bool visible) {
     Add(parent, link, text, icon, visible);
 }

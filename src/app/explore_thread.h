@@ -76,13 +76,13 @@ public:
     /// Most nodes gathered while a batch is on its way; then the walk waits.
     static constexpr std::size_t Pending_Limit = 4 * Batch_Limit;
 
-    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                TNode_Icon icon, bool visible) override;
-    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                            TNode_Icon icon, bool visible) override;
-    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                          TNode_Icon icon, bool visible) override;
-    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                        TNode_Icon icon, bool visible) override;
     void Exploration_Started() override;
     void Before_Descent() override;
@@ -99,7 +99,7 @@ public:
     std::chrono::nanoseconds Window_Wait() const { return std::chrono::nanoseconds(Waited.load()); }
 
 private:
-    TNode_Handle Add(TNode_Handle parent, const TExpanded_URL& link, const std::string& text, TNode_Icon icon,
+    TNode_Handle Add(TNode_Handle parent, const TExpanded_URL& link, std::string_view text, TNode_Icon icon,
                      bool visible);
     /// Hands the gathered nodes over when the batch is due (or always).
     void Flush(bool always);

@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/chunked_list.h"
 #include "core/text_position.h"
 #include "html/lexer_findings.h"
 #include "inspection/error_log.h"
 #include "inspection/inspection_settings.h"
-#include "core/chunked_list.h"
 
 namespace brindle {
 

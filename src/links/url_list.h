@@ -9,8 +9,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/first_index.h"
 #include "core/chunked_list.h"
+#include "core/first_index.h"
 #include "links/expanded_url.h"
 
 namespace brindle {
@@ -53,7 +53,7 @@ private:
 
     /// The `HRef` of the i-th link.
     auto HRef_Of() const {
-        return [this](std::size_t i) { return std::string_view(Links[i].HRef()); };
+        return [this](std::size_t i) { return Links[i].HRef(); };
     }
 
     TChunked_List<TExpanded_URL> Links;

@@ -393,7 +393,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
             const bool cut = Visited.Find(link.Path())->Cut;
             if (walked_page != nullptr) Judge_Anchor(link, *walked_page);
             if (options.Show_Link(link) && !options.Is_Left_Out(link))
-                sink.Add_Repeated_Node(parent, link, std::string(link.HRef()), Page_Node_Icon(link, true), expand >= -1);
+                sink.Add_Repeated_Node(parent, link, link.HRef(), Page_Node_Icon(link, true), expand >= -1);
             return cut;
         }
     }
@@ -452,7 +452,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
                 case TLink_Role::Skipped:
                     break;
                 case TLink_Role::Anchor:
-                    sink.Add_Anchor_Node(node, target, std::string(target.HRef()), Anchor_Node_Icon(target), expand >= 0);
+                    sink.Add_Anchor_Node(node, target, target.HRef(), Anchor_Node_Icon(target), expand >= 0);
                     break;
                 case TLink_Role::Page:
                     if (Stop_Requested_Flag.load()) break;
@@ -461,7 +461,7 @@ bool TSite_Exploration::Walk_The_Web(TExploration_Sink& sink, const TOptions& op
                         cut = true;
                     break;
                 case TLink_Role::Leaf:
-                    sink.Add_Leaf_Node(node, target, std::string(target.HRef()), Leaf_Node_Icon(target), expand >= 0);
+                    sink.Add_Leaf_Node(node, target, target.HRef(), Leaf_Node_Icon(target), expand >= 0);
                     break;
             }
         }

@@ -85,13 +85,13 @@ class TExploration_Sink {
 public:
     virtual ~TExploration_Sink() = default;
 
-    virtual TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    virtual TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                        TNode_Icon icon, bool visible) = 0;
-    virtual void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    virtual void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                    TNode_Icon icon, bool visible) = 0;
-    virtual void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    virtual void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                  TNode_Icon icon, bool visible) = 0;
-    virtual void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, const std::string& text,
+    virtual void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL& link, std::string_view text,
                                TNode_Icon icon, bool visible) = 0;
 
     /// The exploration starts: controls to the running state, tree emptied.
@@ -116,21 +116,21 @@ public:
 /// the four node operations all come to Add_Node.
 class TNode_Text_Sink : public TExploration_Sink {
 public:
-    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+    TNode_Handle Add_Page_Node(TNode_Handle parent, const TExpanded_URL&, std::string_view text, TNode_Icon icon,
                                bool visible) final {
-        return Add_Node(parent, text, icon, visible);
+        return Add_Node(parent, std::string(text), icon, visible);
     }
-    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+    void Add_Repeated_Node(TNode_Handle parent, const TExpanded_URL&, std::string_view text, TNode_Icon icon,
                            bool visible) final {
-        Add_Node(parent, text, icon, visible);
+        Add_Node(parent, std::string(text), icon, visible);
     }
-    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+    void Add_Anchor_Node(TNode_Handle parent, const TExpanded_URL&, std::string_view text, TNode_Icon icon,
                          bool visible) final {
-        Add_Node(parent, text, icon, visible);
+        Add_Node(parent, std::string(text), icon, visible);
     }
-    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, const std::string& text, TNode_Icon icon,
+    void Add_Leaf_Node(TNode_Handle parent, const TExpanded_URL&, std::string_view text, TNode_Icon icon,
                        bool visible) final {
-        Add_Node(parent, text, icon, visible);
+        Add_Node(parent, std::string(text), icon, visible);
     }
 
     /// Keeps the notices, in the order they came.
