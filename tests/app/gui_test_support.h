@@ -45,7 +45,9 @@ void When_Modal_Appears(std::function<void(T*)> action, int timeout_ms = 5000) {
 /// Types path into a file dialog's name box, as a user would, and accepts
 /// the dialog. QFileDialog::selectFile is no stand-in: once the name box has
 /// the focus it only selects the file in the listing, which may not have been
-/// read yet, and the dialog then chooses nothing and stays open.
+/// read yet, and the dialog then chooses nothing and stays open. A dialog that
+/// still stays open is closed after a while, so that the test fails rather
+/// than waits for ever.
 inline void Choose_In_File_Dialog(QFileDialog* dialog, const QString& path) {
     // A file the dialog was opened with is put back into the name box once
     // the folder has been read: the name is typed after that.
@@ -59,6 +61,11 @@ inline void Choose_In_File_Dialog(QFileDialog* dialog, const QString& path) {
     else
         dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    QTimer::singleShot(5000, dialog, [dialog] {
+        if (!dialog->isVisible()) return;
+        qWarning("the file dialog chose nothing and stayed open");
+        dialog->reject();
+    });
 }
 
 /// Sends one mouse event to widget at pos (widget coordinates).

@@ -529,8 +529,9 @@ TEST_F(Options_Form_Test, Common_Links_Are_Added_With_Their_Letter_Case) {
         EXPECT_EQ(chooser->windowTitle(), "Select a file to add to the Common Links List...");
         EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFiles);
         chooser->setDirectory(Q(folder.Path()));
-        chooser->selectFile(QStringLiteral("\"Zoo.html\" \"Site Top.HTML\""));
-        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+        // Typed once the folder is read: selecting before that may choose
+        // nothing and leave the chooser open.
+        test::Choose_In_File_Dialog(chooser, QStringLiteral("\"Zoo.html\" \"Site Top.HTML\""));
     });
     form->Add_Common_Link_Action()->trigger();
 
@@ -612,7 +613,6 @@ TEST_F(Options_Form_Test, Program_Chooser_Lists_Programs_And_Sets_The_Path) {
         EXPECT_EQ(chooser->nameFilters(), QStringList{Program_Filter});
         EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFile);
         chooser->setDirectory(Q(folder.Path()));
-        chooser->selectFile(QStringLiteral("My Browser"));
 
         // Only the executable file is listed. (Checked apart, so that a
         // failed check still lets the chooser close.)
@@ -632,7 +632,7 @@ TEST_F(Options_Form_Test, Program_Chooser_Lists_Programs_And_Sets_The_Path) {
             EXPECT_EQ(listed(), QStringList{"My Browser"});
         }();
 
-        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+        test::Choose_In_File_Dialog(chooser, QStringLiteral("My Browser"));
     });
     form->Find_Button(TProgram::Browser1)->click();
 
