@@ -322,8 +322,11 @@ void TPageListForm::Add_Page(const THtml_Page& page, TRow_Merge& merge) {
     std::optional<TError_Data> kept = merge.Take_Old_Data(page.Path);
     bool new_copy = true;
     if (kept) new_copy = kept->Refresh(page);
-    TPage_Row row{kept ? std::move(*kept) : TError_Data(page), page.Size, page.Total_Size,
-                  Local_Date_Of(page.Date), merge.Today};
+    // A page that is no file of its own (a pipe, a device, a broken link) has
+    // no date to show: its cell stays empty rather than read 1 January 1970.
+    const QDate updated = page.Exists ? Local_Date_Of(page.Date) : QDate();
+    TPage_Row row{kept ? std::move(*kept) : TError_Data(page), page.Size, page.Total_Size, updated,
+                  merge.Today};
     if (new_copy) merge.Refreshed.emplace_back(QString::fromStdString(row.Data.Path), row.Data.Log);
     merge.New_Rows.push_back(std::move(row));
 }

@@ -97,6 +97,9 @@ TEST_F(Page_List_Form, A_Page_That_Could_Not_Be_Read_Has_A_Row_That_Says_So) {
     EXPECT_EQ(Names(), (std::vector<std::string>{clean, pipe}));
     EXPECT_EQ(Cell(1, TPage_Column::Inspection_Result), "1 System message.");
     EXPECT_EQ(Text_Of(Form.Status_Text()), "2 HTML pages with a total of 1 System message.");
+    // A pipe has no file date to show, not that of the clock's start.
+    EXPECT_NE(Cell(0, TPage_Column::Updated), "");
+    EXPECT_EQ(Cell(1, TPage_Column::Updated), "");
 }
 
 TEST_F(Page_List_Form, Is_Found_By_Its_Name_And_Starts_Empty) {
