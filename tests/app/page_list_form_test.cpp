@@ -18,9 +18,9 @@
 
 #include "app/extended_list_view.h"
 #include "app/gui_test_support.h"
-#include "support/temp_folder.h"
 #include "inspection/html_page.h"
 #include "support/recording_presenter.h"
+#include "support/temp_folder.h"
 
 namespace brindle {
 namespace {
